@@ -1,0 +1,25 @@
+# kimbo_add_test(NAME SOURCES ... LIBS ... [QT] [TIMEOUT s] [ENV VAR=VALUE ...])
+# One test program, one ctest entry. QT gives it a QApplication-creating main; every test runs
+# without a display or a sound card unless it sets its own environment.
+find_package(GTest REQUIRED)
+
+function(kimbo_add_test name)
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE kimbo_test_main_qt)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    KIMBO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    KIMBO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${T_ENV}")
+endfunction()

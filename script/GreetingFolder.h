@@ -1,0 +1,34 @@
+// The files of a greeting folder, and where the maker takes them from, in one place.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kimbo::GreetingFolder {
+
+// The script's file name, in the greeting folder beside the player.
+inline constexpr std::string_view ScriptFileName = "kimbo.script";
+// The song name written when no song was chosen.
+inline constexpr std::string_view NoSong = "Song...";
+
+// One file the maker copies from beside itself into the greeting folder.
+struct ShippedFile
+{
+    std::string source; // the file's name beside the maker
+    std::string target; // its name in the greeting folder
+    bool executable;    // the player program, started by the friend
+};
+
+// In the order the maker copies them: the three codec libraries, then the player program.
+const std::vector<ShippedFile>& shippedFiles();
+// The player program's name beside the maker and in the greeting folder.
+const ShippedFile& playerProgram();
+
+// `folder` and `name` joined with the platform's separator; a folder ending in a separator
+// joins without doubling it.
+std::string join(std::string_view folder, std::string_view name);
+// Everything after the last '/', '\\' or ':' (the whole text when it has none).
+std::string fileNamePart(std::string_view path);
+
+} // namespace kimbo::GreetingFolder
