@@ -16,7 +16,9 @@ build: configure
 	@cmake --build $(BUILD)
 
 run: build
-	@cd $(BUILD)/bin && ./KimboMaker
+	@if [ -x $(BUILD)/bin/KimboMaker ]; then cd $(BUILD)/bin && ./KimboMaker; \
+	else echo "The maker is not built yet; the player is started on the example greeting."; \
+	     $(BUILD)/bin/KimboApp; fi
 
 test: build
 	@scripts/run-tests $(BUILD)
