@@ -2,7 +2,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all run test deps configure build assets bench clean
+.PHONY: all run test deps configure build sanitize assets bench clean
 
 all: build
 
@@ -17,11 +17,18 @@ build: configure
 
 run: build
 	@if [ -x $(BUILD)/bin/KimboMaker ]; then cd $(BUILD)/bin && ./KimboMaker; \
-	else echo "The maker is not built yet; the player is started on the example greeting."; \
-	     $(BUILD)/bin/KimboApp; fi
+	else echo "The maker is not built yet: build/bin/ holds what exists so far."; ls $(BUILD)/bin; fi
 
-test: build
+# The same libraries and tests built with clang's address and undefined-behaviour sanitizers,
+# with the fuzz targets.
+sanitize: deps
+	@[ -f $(BUILD)-asan/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD)-asan -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBO_SANITIZE=ON -DKIMBO_FUZZ=ON -DKIMBO_BENCHMARKS=OFF
+	@cmake --build $(BUILD)-asan
+
+test: build sanitize
 	@scripts/run-tests $(BUILD)
+	@scripts/run-tests $(BUILD)-asan
 
 # Re-renders the PNG pictures in assets/ from their SVG sources.
 assets: build
@@ -31,4 +38,4 @@ bench: build
 	@cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan

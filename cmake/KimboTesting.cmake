@@ -3,6 +3,12 @@
 # without a display or a sound card unless it sets its own environment.
 find_package(GTest REQUIRED)
 
+# Any sanitizer report fails the test; leaks count, except the third-party ones named in the file.
+set(KIMBO_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 function(kimbo_add_test name)
   cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -20,6 +26,9 @@ function(kimbo_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${T_ENV}")
+  set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+  if(KIMBO_SANITIZE)
+    list(APPEND env ${KIMBO_SANITIZER_ENV})
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env};${T_ENV}")
 endfunction()
