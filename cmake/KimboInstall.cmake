@@ -1,0 +1,53 @@
+# Installation: the maker on the path, the player and the codec libraries in one private folder
+# from which the maker copies them into each greeting, the desktop entry, metainfo and icons,
+# and a Debian package.
+include(GNUInstallDirs)
+
+set(KIMBO_APP_ID org.example.KimboMaker)
+set(KIMBO_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/kimbo)
+
+# The real files behind the sonames the player loads: shipped beside it under the soname.
+function(kimbo_find_codec_library soname out)
+  find_file(KIMBO_CODEC_${soname} ${soname}
+    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib /lib
+    NO_DEFAULT_PATH)
+  if(NOT KIMBO_CODEC_${soname})
+    message(FATAL_ERROR "Codec library ${soname} not found")
+  endif()
+  file(REAL_PATH ${KIMBO_CODEC_${soname}} real)
+  set(${out} ${real} PARENT_SCOPE)
+endfunction()
+
+if(TARGET KimboApp AND TARGET KimboMaker)
+  set_target_properties(KimboApp KimboMaker PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS KimboApp KimboMaker RUNTIME DESTINATION ${KIMBO_PRIVATE_DIR})
+  foreach(soname libvorbis.so.0 libvorbisfile.so.3 libogg.so.0)
+    kimbo_find_codec_library(${soname} real)
+    install(FILES ${real} DESTINATION ${KIMBO_PRIVATE_DIR} RENAME ${soname})
+  endforeach()
+  # kimbo-maker on the path is a link to the maker in its private folder; the maker resolves its
+  # real location, so it finds the player and the libraries beside itself.
+  file(RELATIVE_PATH maker_from_bin /${CMAKE_INSTALL_BINDIR} /${KIMBO_PRIVATE_DIR}/KimboMaker)
+  install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK ${maker_from_bin}
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kimbo-maker\" SYMBOLIC)")
+
+  install(FILES ${CMAKE_SOURCE_DIR}/dist/${KIMBO_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/dist/${KIMBO_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kimbo)
+set(CPACK_PACKAGE_VENDOR "Kimbo")
+set(CPACK_PACKAGE_CONTACT "Kimbo <kimbo@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Make and play small animated bear greetings")
+set(CPACK_PACKAGE_FILE_NAME "kimbo_${PROJECT_VERSION}_amd64")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
