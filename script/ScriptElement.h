@@ -5,9 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kimbo {
+
+// True when two element names are equal with the case of the letters A to Z ignored.
+bool namesEqual(std::string_view a, std::string_view b);
 
 class ScriptElement
 {
@@ -29,6 +33,7 @@ public:
     // The first child whose name equals `name` with the case of letters ignored; nullptr when
     // there is none. Nothing is created.
     const ScriptElement* findChild(std::string_view name) const;
+    ScriptElement* findChild(std::string_view name);
 
     // Appends a child after the existing ones and returns it.
     ScriptElement& addChild(std::string name);
@@ -43,6 +48,8 @@ public:
     bool asBoolean() const;
 
 private:
+    friend class ScriptReader; // fills names, values and children in place while loading
+
     std::string m_name;
     std::string m_value;
     std::vector<std::unique_ptr<ScriptElement>> m_children;

@@ -30,6 +30,9 @@ std::int64_t integerFromText(std::string_view text);
 // Tries the same syntax; false when the text is no whole number.
 bool tryIntegerFromText(std::string_view text, std::int64_t& value);
 
+// The value of the digit `c` (0-9, then a-z or A-Z from 10) when it is below `base`, else -1.
+int digitValue(char c, int base);
+
 // "-1" for true, "0" for false.
 std::string booleanToText(bool value);
 // A non-zero decimal number or "TRUE" in any case is true; anything else is false.

@@ -1,0 +1,65 @@
+// The greeting folder's file names on this platform, and joining and splitting of paths.
+#include "GreetingFolder.h"
+
+namespace kimbo::GreetingFolder {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char Separator = '\\';
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+#else
+constexpr char Separator = '/';
+bool isSeparator(char c)
+{
+    return c == '/';
+}
+#endif
+
+} // namespace
+
+const std::vector<ShippedFile>& shippedFiles()
+{
+    // The codec libraries keep their names; the player program is the one renamed on Windows.
+    // On Linux the libraries are the files the player loads by their sonames, and its run path
+    // $ORIGIN finds them beside it.
+    static const std::vector<ShippedFile> files {
+#ifdef _WIN32
+        {"vorbis.dll", "vorbis.dll", false},
+        {"vorbisfile.dll", "vorbisfile.dll", false},
+        {"ogg.dll", "ogg.dll", false},
+        {"Kimbo.dll", "KimboApp.exe", true},
+#else
+        {"libvorbis.so.0", "libvorbis.so.0", false},
+        {"libvorbisfile.so.3", "libvorbisfile.so.3", false},
+        {"libogg.so.0", "libogg.so.0", false},
+        {"KimboApp", "KimboApp", true},
+#endif
+    };
+    return files;
+}
+
+const ShippedFile& playerProgram()
+{
+    return shippedFiles().back();
+}
+
+std::string join(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && !isSeparator(path.back()))
+        path.push_back(Separator);
+    path.append(name);
+    return path;
+}
+
+std::string fileNamePart(std::string_view path)
+{
+    const std::size_t last = path.find_last_of("/\\:");
+    return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+} // namespace kimbo::GreetingFolder
