@@ -1,6 +1,7 @@
 // TZaveMusicPlayer: plays one Ogg Vorbis song at a time through a TWaveOut device.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,20 @@ public:
 private:
     struct Private;
     std::unique_ptr<Private> d;
+
+    // The device's notifications: a block's worth of PCM, the status update, the song's end.
+    std::uint32_t Fill(char* data, std::uint32_t capacity);
+    void UpdateStatus();
+    void SongEnd();
+    void StartDevice();
 };
+
+// The published libvorbisfile name of a decoder result code; "Unknown" for any other.
+std::string OggErrorName(int code);
+// Seconds as play time: "m:ss" up to 60:59, "h:mm:ss" beyond; rounding ties to even.
+std::string FormatPlayTime(double seconds);
+// The music player's diagnostic trace. Shown nowhere: it goes to the debug messages of the
+// logging category "kimbo.music", which are off unless a logging rule turns them on.
+void DebugOut(const std::string& text);
 
 } // namespace kimbo

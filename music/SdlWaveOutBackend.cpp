@@ -1,0 +1,337 @@
+// SdlWaveOutBackend: the wave output operations on SDL2 audio.
+#include "SdlWaveOutBackend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace kimbo {
+
+namespace {
+
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+// Bytes of a song in another format handed to the converter at a time.
+constexpr std::size_t kConvertChunk = 16384;
+
+const WaveFormat kDeviceFormat = WaveFormat::Pcm(kDeviceChannels, kDeviceRate, 16);
+
+// Locks the SDL device for the life of the guard (the audio callback runs under that lock).
+class DeviceLock
+{
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : m_device(device)
+    {
+        if (m_device != 0)
+            SDL_LockAudioDevice(m_device);
+    }
+    ~DeviceLock()
+    {
+        if (m_device != 0)
+            SDL_UnlockAudioDevice(m_device);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID m_device;
+};
+
+SDL_AudioFormat SdlSampleFormat(const WaveFormat& format)
+{
+    return format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+}
+
+} // namespace
+
+SdlWaveOutBackend::SdlWaveOutBackend() = default;
+
+SdlWaveOutBackend::~SdlWaveOutBackend()
+{
+    if (m_device != 0)
+        SDL_CloseAudioDevice(m_device);
+    if (m_converter != nullptr)
+        SDL_FreeAudioStream(m_converter);
+    if (m_sdlStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<SdlWaveOutBackend> SdlWaveOutBackend::Default()
+{
+    static const auto backend = std::make_shared<SdlWaveOutBackend>();
+    return backend;
+}
+
+int SdlWaveOutBackend::FailWithSdlError(int code)
+{
+    m_sdlError = SDL_GetError();
+    return code;
+}
+
+int SdlWaveOutBackend::EnsureDevice()
+{
+    if (!m_sdlStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return FailWithSdlError(kWaveBadDevice);
+        m_sdlStarted = true;
+    }
+    if (m_device == 0) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = kDeviceRate;
+        wanted.format = AUDIO_S16LSB;
+        wanted.channels = kDeviceChannels;
+        wanted.samples = kDeviceBufferFrames;
+        wanted.callback = &SdlWaveOutBackend::AudioCallback;
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (m_device == 0)
+            return FailWithSdlError(kWaveBadDevice);
+        SDL_PauseAudioDevice(m_device, 0);
+    }
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::QueryFormat(const WaveFormat& format)
+{
+    const bool playable = format.formatTag == 1 && (format.channels == 1 || format.channels == 2)
+        && (format.bitsPerSample == 8 || format.bitsPerSample == 16)
+        && format.samplesPerSec >= 1000 && format.samplesPerSec <= 768000;
+    if (!playable)
+        return kWaveBadFormat;
+    return EnsureDevice();
+}
+
+int SdlWaveOutBackend::Open(const WaveFormat& format, Completion completion,
+                            WaveOutHandle& handle)
+{
+    if (const int r = QueryFormat(format); r != kWaveOk)
+        return r;
+    if (m_attached != 0)
+        return kWaveAllocated;
+    SDL_AudioStream* converter = nullptr;
+    if (format != kDeviceFormat) {
+        converter = SDL_NewAudioStream(SdlSampleFormat(format), static_cast<Uint8>(format.channels),
+                                       static_cast<int>(format.samplesPerSec), AUDIO_S16LSB,
+                                       kDeviceChannels, kDeviceRate);
+        if (converter == nullptr)
+            return FailWithSdlError(kWaveError);
+    }
+    handle = ++m_lastHandle;
+    DeviceLock lock(m_device);
+    m_attached = handle;
+    m_format = format;
+    m_completion = std::move(completion);
+    m_converter = converter;
+    m_flushed = false;
+    m_queue.clear();
+    m_frontOffset = 0;
+    m_bytesPlayed = 0;
+    m_paused = false;
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Prepare(WaveOutHandle handle, WaveBlockHeader& header)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    header.flags |= kBlockPrepared;
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Write(WaveOutHandle handle, WaveBlockHeader& header)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    if ((header.flags & kBlockPrepared) == 0)
+        return kWaveUnprepared;
+    DeviceLock lock(m_device);
+    m_queue.push_back(&header);
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Unprepare(WaveOutHandle handle, WaveBlockHeader& header)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    header.flags &= ~kBlockPrepared;
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Pause(WaveOutHandle handle)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    DeviceLock lock(m_device);
+    m_paused = true;
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Restart(WaveOutHandle handle)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    DeviceLock lock(m_device);
+    m_paused = false;
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Reset(WaveOutHandle handle)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    DeviceLock lock(m_device);
+    // Completions are called under the lock, so they keep their order with the audio thread's.
+    while (!m_queue.empty()) {
+        WaveBlockHeader* header = m_queue.front();
+        m_queue.pop_front();
+        if (m_completion)
+            m_completion(header);
+    }
+    m_frontOffset = 0;
+    m_bytesPlayed = 0;
+    if (m_converter != nullptr)
+        SDL_AudioStreamClear(m_converter);
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::Close(WaveOutHandle handle)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    SDL_AudioStream* converter = nullptr;
+    Completion completion;
+    {
+        DeviceLock lock(m_device);
+        if (!m_queue.empty())
+            return kWaveStillPlaying;
+        m_attached = 0;
+        std::swap(converter, m_converter);
+        std::swap(completion, m_completion);
+        m_paused = false;
+    }
+    if (converter != nullptr)
+        SDL_FreeAudioStream(converter);
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::GetPosition(WaveOutHandle handle, std::uint64_t& samples)
+{
+    if (!IsAttached(handle))
+        return kWaveInvalidHandle;
+    DeviceLock lock(m_device);
+    samples = m_format.blockAlign == 0 ? 0 : m_bytesPlayed / m_format.blockAlign;
+    return kWaveOk;
+}
+
+int SdlWaveOutBackend::GetErrorText(int code, std::string& text)
+{
+    switch (code) {
+    case kWaveOk:
+        text = "The operation completed successfully.";
+        break;
+    case kWaveError:
+    case kWaveBadDevice:
+        if (!m_sdlError.empty())
+            text = m_sdlError;
+        else
+            text = code == kWaveError ? "The sound system failed." : "No sound output device is available.";
+        break;
+    case kWaveAllocated:
+        text = "The sound output is already playing another song.";
+        break;
+    case kWaveInvalidHandle:
+        text = "The sound output is not open.";
+        break;
+    case kWaveNoMemory:
+        text = "Not enough memory for the sound output.";
+        break;
+    case kWaveInvalidParam:
+        text = "The sound output was given an invalid parameter.";
+        break;
+    case kWaveBadFormat:
+        text = "The sound output cannot play this format.";
+        break;
+    case kWaveStillPlaying:
+        text = "Blocks are still queued on the sound output.";
+        break;
+    case kWaveUnprepared:
+        text = "The block was not prepared.";
+        break;
+    default:
+        return kWaveBadErrorNumber;
+    }
+    return kWaveOk;
+}
+
+void SDLCALL SdlWaveOutBackend::AudioCallback(void* self, Uint8* stream, int len)
+{
+    static_cast<SdlWaveOutBackend*>(self)->Mix(stream, len);
+}
+
+void SdlWaveOutBackend::Mix(Uint8* stream, int len)
+{
+    int filled = 0;
+    if (m_attached != 0 && !m_paused)
+        filled = m_converter == nullptr ? MixDirect(stream, len) : MixConverted(stream, len);
+    if (filled < len)
+        std::memset(stream + filled, 0, static_cast<std::size_t>(len - filled));
+}
+
+void SdlWaveOutBackend::Consume(std::size_t n)
+{
+    WaveBlockHeader* header = m_queue.front();
+    m_frontOffset += n;
+    m_bytesPlayed += n;
+    if (m_frontOffset >= header->length) {
+        m_queue.pop_front();
+        m_frontOffset = 0;
+        if (m_completion)
+            m_completion(header);
+    }
+}
+
+int SdlWaveOutBackend::MixDirect(Uint8* stream, int len)
+{
+    std::size_t filled = 0;
+    const auto room = static_cast<std::size_t>(len);
+    while (filled < room && !m_queue.empty()) {
+        const WaveBlockHeader* header = m_queue.front();
+        const std::size_t n = std::min(room - filled, header->length - m_frontOffset);
+        std::memcpy(stream + filled, header->data + m_frontOffset, n);
+        filled += n;
+        Consume(n);
+    }
+    return static_cast<int>(filled);
+}
+
+int SdlWaveOutBackend::MixConverted(Uint8* stream, int len)
+{
+    int filled = 0;
+    while (filled < len) {
+        const int got = SDL_AudioStreamGet(m_converter, stream + filled, len - filled);
+        if (got < 0)
+            break;
+        if (got > 0) {
+            filled += got;
+            continue;
+        }
+        if (m_queue.empty()) {
+            // Nothing more queued: let the converter give up what it holds back for resampling.
+            if (m_flushed)
+                break;
+            SDL_AudioStreamFlush(m_converter);
+            m_flushed = true;
+            continue;
+        }
+        m_flushed = false;
+        const WaveBlockHeader* header = m_queue.front();
+        const std::size_t n = std::min(kConvertChunk, header->length - m_frontOffset);
+        if (SDL_AudioStreamPut(m_converter, header->data + m_frontOffset, static_cast<int>(n)) != 0)
+            break;
+        Consume(n);
+    }
+    return filled;
+}
+
+} // namespace kimbo

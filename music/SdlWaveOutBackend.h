@@ -1,0 +1,78 @@
+// SdlWaveOutBackend: the wave output operations on SDL2 audio.
+#pragma once
+
+#include "WaveOutBackend.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace kimbo {
+
+// One SDL audio device, opened at the first query or open and kept until this object goes:
+// closing an SDL device blocks its caller for a few device buffers, so songs attach to and
+// detach from the running device instead. The device runs at 44100 Hz stereo 16-bit; a song
+// in another format is converted on the way. One stream is attached at a time.
+//
+// The SDL audio thread only copies queued PCM into the device buffer, counts what it took and
+// calls the completion of every block it has used up. The queue it shares with the GUI thread
+// is guarded by SDL's device lock.
+class SdlWaveOutBackend final : public WaveOutBackend
+{
+public:
+    SdlWaveOutBackend();
+    ~SdlWaveOutBackend() override;
+    SdlWaveOutBackend(const SdlWaveOutBackend&) = delete;
+    SdlWaveOutBackend& operator=(const SdlWaveOutBackend&) = delete;
+
+    // The process-wide output that music players use unless given another.
+    static std::shared_ptr<SdlWaveOutBackend> Default();
+
+    // Sample frames in one SDL device buffer (the longest gap a song restart may leave).
+    static constexpr int kDeviceBufferFrames = 4096;
+
+    int QueryFormat(const WaveFormat& format) override;
+    int Open(const WaveFormat& format, Completion completion, WaveOutHandle& handle) override;
+    int Prepare(WaveOutHandle handle, WaveBlockHeader& header) override;
+    int Write(WaveOutHandle handle, WaveBlockHeader& header) override;
+    int Unprepare(WaveOutHandle handle, WaveBlockHeader& header) override;
+    int Pause(WaveOutHandle handle) override;
+    int Restart(WaveOutHandle handle) override;
+    int Reset(WaveOutHandle handle) override;
+    int Close(WaveOutHandle handle) override;
+    int GetPosition(WaveOutHandle handle, std::uint64_t& samples) override;
+    int GetErrorText(int code, std::string& text) override;
+
+private:
+    static void SDLCALL AudioCallback(void* self, Uint8* stream, int len);
+    // Audio thread, under the device lock: fills `stream` from the queue, silence after it.
+    void Mix(Uint8* stream, int len);
+    int MixDirect(Uint8* stream, int len);
+    int MixConverted(Uint8* stream, int len);
+    // Takes `n` bytes off the oldest block, completing it when it is used up.
+    void Consume(std::size_t n);
+    int EnsureDevice();
+    int FailWithSdlError(int code);
+    bool IsAttached(WaveOutHandle handle) const { return handle != 0 && handle == m_attached; }
+
+    bool m_sdlStarted = false;
+    SDL_AudioDeviceID m_device = 0;
+    std::string m_sdlError;
+    WaveOutHandle m_lastHandle = 0;
+
+    // Shared with the audio thread; changed only under the device lock.
+    WaveOutHandle m_attached = 0;
+    WaveFormat m_format;
+    Completion m_completion;
+    SDL_AudioStream* m_converter = nullptr;
+    bool m_flushed = false;
+    std::deque<WaveBlockHeader*> m_queue;
+    std::size_t m_frontOffset = 0;
+    std::uint64_t m_bytesPlayed = 0;
+    bool m_paused = false;
+};
+
+} // namespace kimbo

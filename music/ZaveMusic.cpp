@@ -1,0 +1,363 @@
+// TZaveMusicPlayer: plays one Ogg Vorbis song at a time through a TWaveOut device.
+#include "ZaveMusic.h"
+
+#include "OggDecoder.h"
+#include "SdlWaveOutBackend.h"
+#include "SongOpenError.h"
+#include "ZaveMusicWaveOut.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcMusic, "kimbo.music", QtInfoMsg)
+
+namespace kimbo {
+
+namespace {
+
+constexpr int kBytesPerSample = 2;
+// Room for one read of a song whose channels must be mixed into the device's.
+constexpr std::size_t kMixScratchSize = 0x10000;
+
+std::string KbpsText(double bitsPerSecond)
+{
+    return QString::asprintf("%.1f kbps", bitsPerSecond / 1024).toStdString();
+}
+
+std::int16_t LoadSample(const char* p)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(p[0])
+                                     | (static_cast<std::uint8_t>(p[1]) << 8));
+}
+
+void StoreSample(char* p, int sample)
+{
+    p[0] = static_cast<char>(sample & 0xFF);
+    p[1] = static_cast<char>((sample >> 8) & 0xFF);
+}
+
+} // namespace
+
+struct TZaveMusicPlayer::Private
+{
+    QObject* parentWindow = nullptr;
+    std::shared_ptr<WaveOutBackend> backend;
+    std::unique_ptr<TWaveOut> device;
+    std::unique_ptr<QFile> file;
+    OggDecoder decoder;
+    bool paused = false;
+    bool playing = false;
+    bool loop = false;
+    double position = 0;
+    double length = 0;
+    std::string instantBitrateText;
+    std::string bitrateText;
+    std::string positionText;
+    std::string lengthText;
+    std::string fileName;
+
+    // The fill's state for the open song.
+    int deviceChannels = 2;
+    long deviceRate = 44100;
+    int link = 0;
+    int linkChannels = 2;
+    long linkRate = 44100;
+    bool dataEnded = false;
+    std::vector<char> mixScratch;
+    std::vector<char> pending; // mixed PCM that did not fit the last block
+    std::size_t pendingOffset = 0;
+
+    std::uint32_t TakePending(char* data, std::uint32_t capacity);
+    std::uint32_t CopyInto(const char* source, std::size_t bytes, char* data, std::uint32_t room);
+    std::uint32_t MixInto(const char* source, std::size_t bytes, char* data, std::uint32_t room);
+};
+
+// Hands out PCM mixed earlier that did not fit its block.
+std::uint32_t TZaveMusicPlayer::Private::TakePending(char* data, std::uint32_t capacity)
+{
+    const std::size_t n = std::min<std::size_t>(capacity, pending.size() - pendingOffset);
+    if (n == 0)
+        return 0;
+    std::memcpy(data, pending.data() + pendingOffset, n);
+    pendingOffset += n;
+    if (pendingOffset == pending.size()) {
+        pending.clear();
+        pendingOffset = 0;
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+// Copies PCM already in the device's channels; what does not fit `room` is kept.
+std::uint32_t TZaveMusicPlayer::Private::CopyInto(const char* source, std::size_t bytes, char* data,
+                                                  std::uint32_t room)
+{
+    const std::size_t n = std::min<std::size_t>(bytes, room);
+    std::memcpy(data, source, n);
+    pending.insert(pending.end(), source + n, source + bytes);
+    return static_cast<std::uint32_t>(n);
+}
+
+// Mixes frames of `linkChannels` channels into the device's channels: every channel is
+// averaged into mono, and mono is doubled into stereo. What does not fit `room` is kept.
+std::uint32_t TZaveMusicPlayer::Private::MixInto(const char* source, std::size_t bytes, char* data,
+                                                 std::uint32_t room)
+{
+    const std::size_t inFrame = static_cast<std::size_t>(linkChannels) * kBytesPerSample;
+    const std::size_t outFrame = static_cast<std::size_t>(deviceChannels) * kBytesPerSample;
+    std::uint32_t written = 0;
+    for (std::size_t at = 0; at + inFrame <= bytes; at += inFrame) {
+        int sum = 0;
+        for (int c = 0; c < linkChannels; ++c)
+            sum += LoadSample(source + at + static_cast<std::size_t>(c) * kBytesPerSample);
+        const int mixed = sum / linkChannels;
+        char frame[2 * kBytesPerSample];
+        for (int c = 0; c < deviceChannels; ++c)
+            StoreSample(frame + c * kBytesPerSample, mixed);
+        if (written + outFrame <= room) {
+            std::memcpy(data + written, frame, outFrame);
+            written += static_cast<std::uint32_t>(outFrame);
+        } else {
+            pending.insert(pending.end(), frame, frame + outFrame);
+        }
+    }
+    return written;
+}
+
+TZaveMusicPlayer::TZaveMusicPlayer(QObject* parentWindow)
+    : TZaveMusicPlayer(parentWindow, SdlWaveOutBackend::Default())
+{
+}
+
+TZaveMusicPlayer::TZaveMusicPlayer(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend)
+    : d(std::make_unique<Private>())
+{
+    d->parentWindow = parentWindow;
+    d->backend = std::move(backend);
+}
+
+TZaveMusicPlayer::~TZaveMusicPlayer()
+{
+    try {
+        Stop();
+    } catch (const EWaveOut&) {
+        // The device is gone either way; a destructor has no one to tell.
+    }
+}
+
+void TZaveMusicPlayer::Play(const std::string& fileName)
+{
+    if (d->playing && d->paused) {
+        d->device->Unpause();
+        d->paused = false;
+        return;
+    }
+    // A song still playing gives way to the new one.
+    Stop();
+    d->fileName = fileName;
+    auto file = std::make_unique<QFile>(QString::fromStdString(fileName));
+    if (!file->open(QIODevice::ReadOnly))
+        throw SongOpenError(fileName);
+    if (const int r = d->decoder.Open(file.get()); r != 0) {
+        DebugOut("ZaveMusicPlayer: ov_open_callbacks failed: " + OggErrorName(r));
+        return;
+    }
+    d->file = std::move(file);
+
+    OggVorbis_File* vf = d->decoder.File();
+    d->lengthText.clear();
+    d->length = ov_time_total(vf, -1);
+    if (d->length != OV_EINVAL)
+        d->lengthText = FormatPlayTime(d->length);
+    d->bitrateText = KbpsText(static_cast<double>(ov_bitrate(vf, 0)));
+
+    try {
+        StartDevice();
+    } catch (...) {
+        d->device.reset();
+        d->decoder.Clear();
+        d->file.reset();
+        throw;
+    }
+    d->playing = true;
+}
+
+void TZaveMusicPlayer::StartDevice()
+{
+    const vorbis_info* info = ov_info(d->decoder.File(), 0);
+    d->link = 0;
+    d->linkChannels = info->channels;
+    d->linkRate = info->rate;
+    d->deviceChannels = info->channels == 2 ? 2 : 1;
+    d->deviceRate = info->rate;
+    d->dataEnded = false;
+    d->pending.clear();
+    d->pendingOffset = 0;
+
+    d->device = std::make_unique<TWaveOut>(d->parentWindow, d->backend);
+    d->device->SetFormat(info->channels == 2, static_cast<std::uint32_t>(info->rate), 16);
+    d->device->OnProgress = [this](TWaveOut&) { UpdateStatus(); };
+    d->device->OnFinish = [this](TWaveOut&) { SongEnd(); };
+    d->device->OnFill = [this](char* data, std::uint32_t capacity) { return Fill(data, capacity); };
+    d->device->Open();
+    d->device->Start();
+}
+
+void TZaveMusicPlayer::TogglePause()
+{
+    if (!d->playing)
+        return;
+    if (!d->paused) {
+        d->device->Pause();
+        d->paused = d->device->DevicePaused();
+    } else {
+        d->device->Unpause();
+        d->paused = false;
+    }
+}
+
+void TZaveMusicPlayer::Stop()
+{
+    if (!d->playing)
+        return;
+    // Everything is released even when closing the device fails; the failure is still told.
+    const std::unique_ptr<TWaveOut> device = std::move(d->device);
+    d->playing = false;
+    d->paused = false;
+    d->decoder.Clear();
+    d->file.reset();
+    device->Close();
+}
+
+std::uint32_t TZaveMusicPlayer::Fill(char* data, std::uint32_t capacity)
+{
+    std::uint32_t filled = d->TakePending(data, capacity);
+    OggVorbis_File* vf = d->decoder.File();
+    while (filled < capacity && !d->dataEnded) {
+        const std::uint32_t room = capacity - filled;
+        const bool direct = d->linkChannels == d->deviceChannels;
+        char* target = data + filled;
+        int want = static_cast<int>(room);
+        if (!direct) {
+            if (d->mixScratch.empty())
+                d->mixScratch.resize(kMixScratchSize);
+            const std::size_t inFrame = static_cast<std::size_t>(d->linkChannels) * kBytesPerSample;
+            const std::size_t frames = std::max<std::size_t>(room / (d->deviceChannels * kBytesPerSample), 1);
+            want = static_cast<int>(std::min(frames * inFrame, kMixScratchSize / inFrame * inFrame));
+            target = d->mixScratch.data();
+        }
+        int link = d->link;
+        const long r = ov_read(vf, target, want, 0, kBytesPerSample, 1, &link);
+        if (r == OV_HOLE)
+            continue;
+        if (r <= 0) {
+            d->dataEnded = true;
+            break;
+        }
+        if (link != d->link) {
+            const vorbis_info* info = ov_info(vf, link);
+            d->link = link;
+            d->linkChannels = info->channels;
+            d->linkRate = info->rate;
+        }
+        if (d->linkRate != d->deviceRate) {
+            // A later stream at another rate would play at the wrong speed: the song ends here.
+            d->dataEnded = true;
+            break;
+        }
+        const auto bytes = static_cast<std::size_t>(r);
+        if (d->linkChannels == d->deviceChannels) {
+            filled += direct ? static_cast<std::uint32_t>(bytes)
+                             : d->CopyInto(target, bytes, data + filled, room);
+            continue;
+        }
+        if (direct) {
+            // The stream changed under a direct read: mix what arrived from a copy.
+            if (d->mixScratch.empty())
+                d->mixScratch.resize(kMixScratchSize);
+            std::memcpy(d->mixScratch.data(), target, bytes);
+        }
+        filled += d->MixInto(d->mixScratch.data(), bytes, data + filled, room);
+    }
+    return filled;
+}
+
+void TZaveMusicPlayer::UpdateStatus()
+{
+    if (!d->playing)
+        return;
+    const long bitrate = ov_bitrate_instant(d->decoder.File());
+    if (bitrate != 0 && bitrate != OV_FALSE)
+        d->instantBitrateText = KbpsText(static_cast<double>(bitrate));
+    d->position = d->device->GetPosition();
+    d->positionText = FormatPlayTime(d->position);
+}
+
+void TZaveMusicPlayer::SongEnd()
+{
+    if (OnSongEnd)
+        OnSongEnd(*this);
+    Stop();
+    if (d->loop)
+        Play(d->fileName);
+}
+
+bool TZaveMusicPlayer::Loop() const { return d->loop; }
+void TZaveMusicPlayer::setLoop(bool loop) { d->loop = loop; }
+bool TZaveMusicPlayer::Playing() const { return d->playing; }
+bool TZaveMusicPlayer::Paused() const { return d->paused; }
+double TZaveMusicPlayer::Position() const { return d->position; }
+double TZaveMusicPlayer::Length() const { return d->length; }
+const std::string& TZaveMusicPlayer::PositionText() const { return d->positionText; }
+const std::string& TZaveMusicPlayer::LengthText() const { return d->lengthText; }
+const std::string& TZaveMusicPlayer::BitrateText() const { return d->bitrateText; }
+const std::string& TZaveMusicPlayer::InstantBitrateText() const { return d->instantBitrateText; }
+const std::string& TZaveMusicPlayer::FileName() const { return d->fileName; }
+
+std::string OggErrorName(int code)
+{
+    switch (code) {
+    case OV_FALSE: return "OV_FALSE";
+    case OV_EOF: return "OV_EOF";
+    case OV_HOLE: return "OV_HOLE";
+    case OV_EREAD: return "OV_EREAD";
+    case OV_EFAULT: return "OV_EFAULT";
+    case OV_EIMPL: return "OV_EIMPL";
+    case OV_EINVAL: return "OV_EINVAL";
+    case OV_ENOTVORBIS: return "OV_ENOTVORBIS";
+    case OV_EBADHEADER: return "OV_EBADHEADER";
+    case OV_EVERSION: return "OV_EVERSION";
+    case OV_ENOTAUDIO: return "OV_ENOTAUDIO";
+    case OV_EBADPACKET: return "OV_EBADPACKET";
+    case OV_EBADLINK: return "OV_EBADLINK";
+    case OV_ENOSEEK: return "OV_ENOSEEK";
+    default: return "Unknown";
+    }
+}
+
+std::string FormatPlayTime(double seconds)
+{
+    // nearbyint rounds in the default mode: to nearest, ties to even.
+    const auto m = static_cast<long long>(std::nearbyint(seconds)) / 60;
+    if (m <= 60) {
+        const auto s = static_cast<int>(std::nearbyint(seconds - 60.0 * m));
+        return QString::asprintf("%d:%.2d", static_cast<int>(m), s).toStdString();
+    }
+    const long long h = m / 60;
+    const long long rest = m % 60;
+    const auto s = static_cast<int>(std::nearbyint(seconds - (60.0 * rest + 3600.0 * h)));
+    return QString::asprintf("%d:%.2d:%.2d", static_cast<int>(h), static_cast<int>(rest), s)
+        .toStdString();
+}
+
+void DebugOut(const std::string& text)
+{
+    qCDebug(lcMusic, "%s", text.c_str());
+}
+
+} // namespace kimbo

@@ -1,0 +1,302 @@
+// TWaveOut: streams 16-bit PCM through four 64 KiB blocks; EWaveOut; the decoder's stream
+// callbacks.
+#include "ZaveMusicWaveOut.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QString>
+
+#include <cstdio>
+
+#include <mutex>
+#include <utility>
+
+namespace kimbo {
+
+namespace {
+
+// The completion of one block, on its way to the GUI thread.
+class BlockDoneEvent : public QEvent
+{
+public:
+    explicit BlockDoneEvent(WaveBlockHeader* header)
+        : QEvent(TWaveOut::kBlockDoneEvent), m_header(header)
+    {
+    }
+    WaveBlockHeader* header() const { return m_header; }
+
+private:
+    WaveBlockHeader* m_header;
+};
+
+} // namespace
+
+// The output's completion may run on its own thread at any time; the device may be destroyed
+// on the GUI thread meanwhile. The mailbox outlives the device for as long as the output holds
+// the completion, and posts only while the device is there.
+class TWaveOut::Mailbox
+{
+public:
+    explicit Mailbox(QObject* device) : m_device(device) {}
+
+    void Post(WaveBlockHeader* header)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_device != nullptr)
+            QCoreApplication::postEvent(m_device, new BlockDoneEvent(header));
+    }
+    void Detach()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_device = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject* m_device;
+};
+
+TWaveOut::TWaveOut(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend)
+    : m_parentWindow(parentWindow)
+    , m_backend(std::move(backend))
+    , m_mailbox(std::make_shared<Mailbox>(this))
+{
+    for (int i = 0; i < kBlockCount; ++i) {
+        auto block = std::make_unique<Block>();
+        block->data = std::make_unique_for_overwrite<char[]>(kBlockSize);
+        block->capacity = kBlockSize;
+        m_freeQueue.push_back(std::move(block));
+    }
+    SetFormat(true, 44100, 16);
+}
+
+TWaveOut::~TWaveOut()
+{
+    m_mailbox->Detach();
+    try {
+        Close();
+    } catch (const EWaveOut&) {
+        // A destructor cannot report; the output keeps only the detached mailbox.
+    }
+}
+
+std::string TWaveOut::ErrorText(int code)
+{
+    std::string text;
+    if (const int r = m_backend->GetErrorText(code, text); r != kWaveOk)
+        return QString::asprintf("Unknown error - waveOutGetErrorText: %d", r).toStdString();
+    return text;
+}
+
+void TWaveOut::Fail(const char* prefix, int code)
+{
+    throw EWaveOut(prefix + ErrorText(code));
+}
+
+void TWaveOut::SetFormat(bool stereo, std::uint32_t sampleRate, std::uint16_t bitsPerSample)
+{
+    if ((m_format.channels == 2) == stereo && m_format.samplesPerSec == sampleRate
+        && m_format.bitsPerSample == bitsPerSample)
+        return;
+    if (m_opened && m_streaming)
+        throw EWaveOut("Cannot change waveOut device parameters while playing");
+    const bool reopen = m_opened;
+    if (m_opened)
+        Close();
+    const WaveFormat format = WaveFormat::Pcm(stereo ? 2 : 1, sampleRate, bitsPerSample);
+    if (const int r = m_backend->QueryFormat(format); r != kWaveOk) {
+        const QString message = QString::asprintf(
+            "Wave format not supported (%s; %.1f KHz; %d bits (%d kb/s) - waveOutOpen: ",
+            stereo ? "Stereo" : "Mono", sampleRate / 1000.0, int(bitsPerSample),
+            int(format.avgBytesPerSec * 8ull / 1000));
+        throw EWaveOut(message.toStdString() + ErrorText(r));
+    }
+    m_format = format;
+    if (reopen)
+        Open();
+}
+
+void TWaveOut::Open()
+{
+    if (m_opened)
+        throw EWaveOut("WaveOut device already opened");
+    auto completion = [mailbox = m_mailbox](WaveBlockHeader* header) { mailbox->Post(header); };
+    if (const int r = m_backend->Open(m_format, std::move(completion), m_handle); r != kWaveOk) {
+        m_opened = false;
+        Fail("Unable to open wave device - waveOutOpen: ", r);
+    }
+    m_opened = true;
+}
+
+void TWaveOut::Close()
+{
+    if (!m_opened)
+        return;
+    m_backend->Reset(m_handle);
+    if (const int r = m_backend->Close(m_handle); r != kWaveOk)
+        Fail("Cannot close waveOut - waveOutClose: ", r);
+    m_opened = false;
+    m_paused = false;
+}
+
+void TWaveOut::Start()
+{
+    if (!OnFill)
+        return;
+    m_streaming = true;
+    while (!m_freeQueue.empty())
+        FeedBlock();
+}
+
+bool TWaveOut::FeedBlock()
+{
+    if (m_freeQueue.empty())
+        return false;
+    Block& next = *m_freeQueue.front();
+    const std::uint32_t n = OnFill ? OnFill(next.data.get(), next.capacity) : 0;
+    if (n == 0) {
+        // The data has ended: blocks still at the output come back and stay free until the end.
+        m_freeQueue.clear();
+        m_streaming = false;
+        return false;
+    }
+    std::unique_ptr<Block> block = std::move(m_freeQueue.front());
+    m_freeQueue.pop_front();
+    block->header = WaveBlockHeader{};
+    block->header.data = block->data.get();
+    block->header.length = n;
+    if (const int r = m_backend->Prepare(m_handle, block->header); r != kWaveOk) {
+        m_freeQueue.push_back(std::move(block));
+        Fail("Cannot send wave buffer - waveOutPrepareHeader: ", r);
+    }
+    if (const int r = m_backend->Write(m_handle, block->header); r != kWaveOk) {
+        m_freeQueue.push_back(std::move(block));
+        Fail("Cannot send wave buffer - waveOutWrite: ", r);
+    }
+    m_deviceQueue.push_back(std::move(block));
+    if (OnProgress)
+        OnProgress(*this);
+    return true;
+}
+
+void TWaveOut::BlockDone(WaveBlockHeader* header)
+{
+    m_backend->Unprepare(m_handle, *header);
+    if (m_deviceQueue.empty())
+        return;
+    // Blocks finish in the order written, so the oldest one is the one that came back.
+    m_freeQueue.push_back(std::move(m_deviceQueue.front()));
+    m_deviceQueue.pop_front();
+    if (OnProgress)
+        OnProgress(*this);
+    if (m_streaming)
+        FeedBlock();
+    else if (m_deviceQueue.empty() && OnFinish) {
+        // The last thing done here: the owner may destroy this device, OnFinish included.
+        const auto finish = OnFinish;
+        finish(*this);
+    }
+}
+
+void TWaveOut::customEvent(QEvent* event)
+{
+    if (event->type() == kBlockDoneEvent)
+        BlockDone(static_cast<BlockDoneEvent*>(event)->header());
+    else
+        QObject::customEvent(event);
+}
+
+void TWaveOut::Pause()
+{
+    if (!Sounding())
+        return;
+    if (const int r = m_backend->Pause(m_handle); r != kWaveOk)
+        Fail("Unable to pause wave device - waveOutPause: ", r);
+    m_paused = true;
+}
+
+void TWaveOut::Unpause()
+{
+    if (!Sounding())
+        return;
+    if (const int r = m_backend->Restart(m_handle); r != kWaveOk)
+        Fail("Unable to unpause wave device - WaveOutRestart: ", r);
+    m_paused = false;
+}
+
+double TWaveOut::GetPosition()
+{
+    std::uint64_t samples = 0;
+    if (const int r = m_backend->GetPosition(m_handle, samples); r != kWaveOk)
+        Fail("Could not get position info - waveOutGetPosition: ", r);
+    return static_cast<double>(samples) / m_format.samplesPerSec;
+}
+
+namespace {
+
+QIODevice* Source(void* datasource)
+{
+    return static_cast<QIODevice*>(datasource);
+}
+
+std::size_t ReadSong(void* destination, std::size_t itemSize, std::size_t itemCount, void* source)
+{
+    if (itemSize == 0 || itemCount == 0)
+        return 0;
+    try {
+        const qint64 got = Source(source)->read(static_cast<char*>(destination),
+                                                static_cast<qint64>(itemSize * itemCount));
+        return got <= 0 ? 0 : static_cast<std::size_t>(got) / itemSize;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int SeekSong(void* source, ogg_int64_t offset, int whence)
+{
+    try {
+        QIODevice* stream = Source(source);
+        qint64 target = 0;
+        switch (whence) {
+        case SEEK_SET:
+            target = offset;
+            break;
+        case SEEK_CUR:
+            target = stream->pos() + offset;
+            break;
+        case SEEK_END:
+            target = stream->size() + offset;
+            break;
+        default:
+            return 0;
+        }
+        return stream->seek(target) ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CloseSong(void* source)
+{
+    try {
+        Source(source)->close();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+long TellSong(void* source)
+{
+    try {
+        return static_cast<long>(Source(source)->pos());
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+const ov_callbacks OggStreamCallbacks = {&ReadSong, &SeekSong, &CloseSong, &TellSong};
+
+} // namespace kimbo

@@ -1,0 +1,121 @@
+// TWaveOut: streams 16-bit PCM through four 64 KiB blocks; EWaveOut; the decoder's stream
+// callbacks.
+#pragma once
+
+#include "WaveOutBackend.h"
+
+#include <QEvent>
+#include <QObject>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace kimbo {
+
+// A failure of the wave output device; the message names the failed step and gives the
+// output's own text.
+class EWaveOut : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Pulls PCM from its owner through OnFill and keeps every free block queued at the output.
+// Lives on the GUI thread: the output's per-block completion arrives as a posted event, and
+// the fill, the queueing and the notifications all run there.
+class TWaveOut : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The event the output's completion posts for every finished block.
+    static constexpr QEvent::Type kBlockDoneEvent = static_cast<QEvent::Type>(QEvent::User + 1234);
+
+    // Allocates the four blocks and sets stereo 44100 Hz 16-bit; throws EWaveOut when the
+    // output refuses that format (or there is no output). `parentWindow` is the owner's
+    // window; the device itself is owned by whoever creates it.
+    TWaveOut(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend);
+    // Closes the output (a failing close is not reported here) and releases the blocks;
+    // completion events still pending are discarded.
+    ~TWaveOut() override;
+    TWaveOut(const TWaveOut&) = delete;
+    TWaveOut& operator=(const TWaveOut&) = delete;
+
+    // Changes the format; refused while streaming; reopens an open device in the new format.
+    void SetFormat(bool stereo, std::uint32_t sampleRate, std::uint16_t bitsPerSample);
+    void Open();
+    // Resets (every queued block comes back as finished) and closes the output.
+    void Close();
+    // Fills and writes every free block; nothing without OnFill.
+    void Start();
+    // Pause and Unpause act while blocks are being sent or still play (so a pause near the
+    // end of the data really pauses); otherwise they do nothing. DevicePaused tells which.
+    void Pause();
+    void Unpause();
+    // Seconds played since the device was opened; stands still while paused.
+    double GetPosition();
+
+    bool Opened() const { return m_opened; }
+    bool Streaming() const { return m_streaming; }
+    bool DevicePaused() const { return m_paused; }
+    const WaveFormat& Format() const { return m_format; }
+    QObject* ParentWindow() const { return m_parentWindow; }
+    int BlockCount() const { return kBlockCount; }
+    int BlockSize() const { return kBlockSize; }
+    int FreeBlocks() const { return static_cast<int>(m_freeQueue.size()); }
+    int DeviceBlocks() const { return static_cast<int>(m_deviceQueue.size()); }
+
+    // Writes up to `capacity` bytes of PCM in the device format into `data`; 0 ends the data.
+    std::function<std::uint32_t(char* data, std::uint32_t capacity)> OnFill;
+    // After every block written and every block finished.
+    std::function<void(TWaveOut& sender)> OnProgress;
+    // Once the data has ended and the last block has finished; may destroy the device.
+    std::function<void(TWaveOut& sender)> OnFinish;
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    static constexpr int kBlockCount = 4;
+    static constexpr int kBlockSize = 0x10000;
+
+    struct Block
+    {
+        std::unique_ptr<char[]> data;
+        std::uint32_t capacity = 0;
+        WaveBlockHeader header;
+    };
+    // Hands completions from the output's thread to this object while it lives.
+    class Mailbox;
+
+    bool FeedBlock();
+    // Blocks are being sent or still play.
+    bool Sounding() const { return m_opened && (m_streaming || !m_deviceQueue.empty()); }
+    void BlockDone(WaveBlockHeader* header);
+    std::string ErrorText(int code);
+    [[noreturn]] void Fail(const char* prefix, int code);
+
+    QObject* m_parentWindow;
+    std::shared_ptr<WaveOutBackend> m_backend;
+    std::shared_ptr<Mailbox> m_mailbox;
+    WaveFormat m_format;
+    bool m_opened = false;
+    bool m_streaming = false;
+    bool m_paused = false;
+    WaveOutHandle m_handle = 0;
+    std::deque<std::unique_ptr<Block>> m_freeQueue;
+    std::deque<std::unique_ptr<Block>> m_deviceQueue;
+};
+
+// The read, seek, close and tell callbacks through which the decoder reads a song; the data
+// source is the song's QIODevice. None lets an error reach the decoder.
+extern const ov_callbacks OggStreamCallbacks;
+
+} // namespace kimbo
