@@ -1,0 +1,16 @@
+// KimboApp: plays the greeting in the folder that holds the program.
+#include "KimboApplication.h"
+#include "main_form.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    KimboApplication app(argc, argv);
+    KimboApplication::setApplicationName(QStringLiteral("Loving Kimbo Bear"));
+    KimboApplication::setApplicationDisplayName(QStringLiteral("Loving Kimbo Bear"));
+    KimboApplication::setWindowIcon(QIcon(QStringLiteral(":/kimbo/player/icon.png")));
+    TMainForm form(KimboApplication::applicationDirPath());
+    form.show();
+    return app.exec();
+}
