@@ -1,1 +1,73 @@
+// The greeting folder's file names and path joining.
+#include "GreetingFolder.h"
+
 #include <gtest/gtest.h>
+
+namespace kimbo::GreetingFolder {
+namespace {
+
+TEST(GreetingFolder, ShipsTheCodecLibrariesThenThePlayerInCopyOrder)
+{
+    const std::vector<ShippedFile>& files = shippedFiles();
+    ASSERT_EQ(files.size(), 4u);
+#ifdef _WIN32
+    const char* sources[] = {"vorbis.dll", "vorbisfile.dll", "ogg.dll", "Kimbo.dll"};
+    const char* targets[] = {"vorbis.dll", "vorbisfile.dll", "ogg.dll", "KimboApp.exe"};
+#else
+    const char* sources[] = {"libvorbis.so.0", "libvorbisfile.so.3", "libogg.so.0", "KimboApp"};
+    const char* targets[] = {"libvorbis.so.0", "libvorbisfile.so.3", "libogg.so.0", "KimboApp"};
+#endif
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].source, sources[i]);
+        EXPECT_EQ(files[i].target, targets[i]);
+        EXPECT_EQ(files[i].executable, i == 3);
+    }
+    EXPECT_EQ(&playerProgram(), &files.back());
+    EXPECT_EQ(ScriptFileName, "kimbo.script");
+    EXPECT_EQ(NoSong, "Song...");
+}
+
+TEST(GreetingFolder, JoinsWithOneSeparator)
+{
+#ifdef _WIN32
+    EXPECT_EQ(join("C:\\greet", "kimbo.script"), "C:\\greet\\kimbo.script");
+    EXPECT_EQ(join("C:\\greet\\", "kimbo.script"), "C:\\greet\\kimbo.script");
+    EXPECT_EQ(join("C:/greet/", "kimbo.script"), "C:/greet/kimbo.script");
+#else
+    EXPECT_EQ(join("/home/me/greet", "kimbo.script"), "/home/me/greet/kimbo.script");
+    EXPECT_EQ(join("/home/me/greet/", "kimbo.script"), "/home/me/greet/kimbo.script");
+    EXPECT_EQ(join("/", "KimboApp"), "/KimboApp");
+#endif
+    EXPECT_EQ(join("", "kimbo.script"), "kimbo.script");
+}
+
+struct NamePartCase
+{
+    const char* name;
+    const char* path;
+    const char* fileName;
+};
+
+class FileNamePart : public ::testing::TestWithParam<NamePartCase>
+{
+};
+
+TEST_P(FileNamePart, TakesWhatFollowsTheLastSeparator)
+{
+    EXPECT_EQ(fileNamePart(GetParam().path), GetParam().fileName);
+}
+
+const NamePartCase kNamePartCases[] = {
+    {"LinuxPath", "/home/me/music/our song.ogg", "our song.ogg"},
+    {"WindowsPath", "D:\\Music\\Caf\xC3\xA9.ogg", "Caf\xC3\xA9.ogg"},
+    {"DriveOnly", "D:song.ogg", "song.ogg"},
+    {"MixedSeparators", "D:\\a/b\\c.ogg", "c.ogg"},
+    {"BareName", "song.ogg", "song.ogg"},
+    {"FolderOnly", "/home/me/", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, FileNamePart, ::testing::ValuesIn(kNamePartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kimbo::GreetingFolder
