@@ -1,0 +1,14 @@
+// The maker's pictures: the desktop's icon theme first, our own pictures where it has none.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace kimbo {
+
+// A 16 × 16 button picture: the theme's icon `themeName`, else :/kimbo/maker/buttons/NAME.png.
+QIcon buttonIcon(const QString& themeName, const QString& name);
+// One of the maker's own pictures, :/kimbo/maker/NAME.png.
+QPixmap makerPicture(const QString& name);
+
+} // namespace kimbo

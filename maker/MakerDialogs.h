@@ -1,0 +1,44 @@
+// The dialogs, message boxes and shell open the maker's windows ask for, behind one interface.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QWidget;
+
+namespace kimbo {
+
+// What the font dialog gives: the font, and its colour when the dialog offers one.
+struct FontChoice
+{
+    QFont font;
+    std::optional<QColor> color;
+};
+
+// The maker's windows reach the user's dialogs and the desktop only through this interface, so
+// that tests can answer in place of a person. Every question returns nothing on cancel.
+class MakerDialogs
+{
+public:
+    virtual ~MakerDialogs() = default;
+
+    // "Select Font": opens on the dialog's own previous choice, not on the sample.
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent) = 0;
+    // The colour dialog, opened on `current`.
+    virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& current) = 0;
+    // "Load": one text file.
+    virtual std::optional<QString> openTextFile(QWidget* parent) = 0;
+    // The song: one Ogg Vorbis file ("Open music file").
+    virtual std::optional<QString> openMusicFile(QWidget* parent) = 0;
+    // The greeting folder ("Where to create a kimbo message?").
+    virtual std::optional<QString> selectFolder(QWidget* parent) = 0;
+    // A message box with an OK button; returns when the user closed it.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // Hands an address or a folder to the desktop shell; whether it opened is not looked at.
+    virtual void openExternally(const QUrl& url) = 0;
+};
+
+} // namespace kimbo

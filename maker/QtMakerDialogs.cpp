@@ -1,0 +1,70 @@
+// Qt's standard dialogs with the maker's titles and filters.
+#include "QtMakerDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace kimbo {
+
+std::optional<FontChoice> QtMakerDialogs::chooseFont(QWidget* parent)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, m_lastFont, parent);
+    if (!ok)
+        return std::nullopt;
+    m_lastFont = font;
+    // Qt's font dialog has no colour: the text colour stays as it is.
+    return FontChoice{font, std::nullopt};
+}
+
+std::optional<QColor> QtMakerDialogs::chooseColor(QWidget* parent, const QColor& current)
+{
+    const QColor color = QColorDialog::getColor(current, parent);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+std::optional<QString> QtMakerDialogs::openTextFile(QWidget* parent)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                                      QStringLiteral("Text Files (*.txt)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtMakerDialogs::openMusicFile(QWidget* parent)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open music file"),
+                                                      QString(),
+                                                      QStringLiteral("OGG Vorbis Audio (*.ogg)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtMakerDialogs::selectFolder(QWidget* parent)
+{
+    const QString path = QFileDialog::getExistingDirectory(
+        parent, QStringLiteral("Where to create a kimbo message?"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+void QtMakerDialogs::message(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+}
+
+void QtMakerDialogs::openExternally(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace kimbo

@@ -1,0 +1,24 @@
+// The maker's dialogs as Qt's standard dialogs and the desktop's shell open.
+#pragma once
+
+#include "MakerDialogs.h"
+
+namespace kimbo {
+
+class QtMakerDialogs : public MakerDialogs
+{
+public:
+    std::optional<FontChoice> chooseFont(QWidget* parent) override;
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& current) override;
+    std::optional<QString> openTextFile(QWidget* parent) override;
+    std::optional<QString> openMusicFile(QWidget* parent) override;
+    std::optional<QString> selectFolder(QWidget* parent) override;
+    void message(QWidget* parent, const QString& text) override;
+    void openExternally(const QUrl& url) override;
+
+private:
+    // The font dialog opens on what it gave last time.
+    QFont m_lastFont;
+};
+
+} // namespace kimbo

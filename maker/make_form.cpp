@@ -1,0 +1,558 @@
+// The editor window: text style with its live sample, the song and its preview, the message
+// lines, and "Make Message", which lays out the greeting folder.
+#include "make_form.h"
+
+#include "ColorButton.h"
+#include "FileCopy.h"
+#include "GreetingFolder.h"
+#include "GreetingScript.h"
+#include "KimboApplication.h"
+#include "MakerArt.h"
+#include "MakerDialogs.h"
+#include "MakerLinks.h"
+#include "ScriptDocument.h"
+#include "TextLines.h"
+#include "ZaveMusic.h"
+#include "help_form.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kimbo {
+
+namespace {
+
+// Where the group box's client area starts inside the group box.
+const QPoint GroupClientOrigin(2, 16);
+constexpr int SongTimeInterval = 250;
+
+QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
+                           const QIcon& icon, const QRect& place, const QString& hint = {})
+{
+    auto* button = new QPushButton(icon, caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place)
+{
+    auto* result = new QLabel(text, parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setGeometry(place);
+    return result;
+}
+
+QRect inGroup(int left, int top, int width, int height)
+{
+    return QRect(QPoint(left, top) + GroupClientOrigin, QSize(width, height));
+}
+
+Color toScriptColor(const QColor& color)
+{
+    return static_cast<Color>(color.red() | color.green() << 8 | color.blue() << 16);
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
+                     std::shared_ptr<WaveOutBackend> soundOutput, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , m_dialogs(dialogs)
+    , m_sourceFolder(std::move(sourceFolder))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Make your message"));
+    setWindowIcon(QIcon(makerPicture(QStringLiteral("icon"))));
+    setFixedSize(616, 399);
+    // The window is laid out in pixels for a small 8-point face, as desktop dialogs use.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    // The preview's music player first, then the script document that every make refills.
+    m_music = soundOutput ? std::make_unique<TZaveMusicPlayer>(this, std::move(soundOutput))
+                          : std::make_unique<TZaveMusicPlayer>(this);
+    m_script = std::make_unique<ScriptDocument>();
+
+    createTextControls();
+    createSongControls();
+    createLineControls();
+
+    MakeExe = new QToolButton(this);
+    MakeExe->setObjectName(QStringLiteral("MakeExe"));
+    MakeExe->setText(QStringLiteral("Make Message"));
+    MakeExe->setIcon(QIcon(makerPicture(QStringLiteral("bear"))));
+    MakeExe->setIconSize(QSize(89, 96));
+    MakeExe->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    MakeExe->setGeometry(488, 216, 115, 122);
+    MakeExe->setToolTip(QStringLiteral("Make the greeting executable "));
+    bind(MakeExe, &TMainForm::MakeExeClick);
+
+    BitBtn8 = pictureButton(this, "BitBtn8", QStringLiteral("Help"),
+                            buttonIcon(QStringLiteral("help-contents"), QStringLiteral("help")),
+                            QRect(483, 16, 120, 30));
+    bind(BitBtn8, &TMainForm::BitBtn8Click);
+    BitBtn9 = pictureButton(this, "BitBtn9", QStringLiteral("Donate"),
+                            buttonIcon(QStringLiteral("emblem-favorite"), QStringLiteral("donate")),
+                            QRect(488, 344, 115, 30));
+    bind(BitBtn9, &TMainForm::BitBtn9Click);
+
+    setFocusOrder();
+
+    if (const QScreen* desktop = screen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createTextControls()
+{
+    TextDemo = label(this, "TextDemo", QStringLiteral("Simple Text"), QRect(32, 8, 89, 19));
+    QFont sample(QStringLiteral("Tahoma"));
+    sample.setPixelSize(15);
+    sample.setBold(true);
+    TextDemo->setFont(sample);
+    // The greeting screen is black: the sample shows the text as it will stand there.
+    TextDemo->setAutoFillBackground(true);
+    QPalette samplePalette = TextDemo->palette();
+    samplePalette.setColor(QPalette::Window, Qt::black);
+    samplePalette.setColor(QPalette::WindowText, Qt::white);
+    TextDemo->setPalette(samplePalette);
+    TextDemo->adjustSize();
+
+    BoldBox = new QCheckBox(QStringLiteral("Bold"), this);
+    BoldBox->setObjectName(QStringLiteral("BoldBox"));
+    BoldBox->setGeometry(291, 16, 60, 17);
+    BoldBox->setChecked(true);
+    connect(BoldBox, &QCheckBox::toggled, this,
+            [this] { runReported([this] { BoldBoxChange(); }); });
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Message Text"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(21, 48, 387, 105);
+
+    Button1 = pictureButton(GroupBox1, "Button1", QStringLiteral("Select Font"), QIcon(),
+                            inGroup(17, 8, 75, 25));
+    bind(Button1, &TMainForm::Button1Click);
+    FName = label(GroupBox1, "FName", QStringLiteral("Tahoma"), inGroup(25, 51, 100, 14));
+    Label2 = label(GroupBox1, "Label2", QStringLiteral("Color:"), inGroup(129, 16, 38, 14));
+
+    TexColor = new ColorButton(GroupBox1);
+    TexColor->setObjectName(QStringLiteral("TexColor"));
+    TexColor->setGeometry(inGroup(169, 8, 75, 25));
+    TexColor->setColor(Qt::white);
+    TexColor->setToolTip(
+        QStringLiteral("The greeting screen is black so use a white or bright colors"));
+    TexColor->setFocusPolicy(Qt::NoFocus);
+    bind(TexColor, &TMainForm::TexColorClick);
+    connect(TexColor, &ColorButton::colorChanged, this,
+            [this] { runReported([this] { TexColorColorChanged(); }); });
+
+    Label1 = label(GroupBox1, "Label1", QStringLiteral("Size:"), inGroup(129, 48, 34, 14));
+    TexSize = new QSpinBox(GroupBox1);
+    TexSize->setObjectName(QStringLiteral("TexSize"));
+    TexSize->setGeometry(inGroup(169, 44, 75, 21));
+    TexSize->setRange(4, 150);
+    TexSize->setValue(11);
+    connect(TexSize, &QSpinBox::valueChanged, this,
+            [this] { runReported([this] { TexSizeChange(); }); });
+
+    Label3 = label(GroupBox1, "Label3", QStringLiteral("String speed in ms"),
+                   inGroup(276, 8, 106, 14));
+    StringSpeed = new QSpinBox(GroupBox1);
+    StringSpeed->setObjectName(QStringLiteral("StringSpeed"));
+    StringSpeed->setGeometry(inGroup(276, 32, 94, 21));
+    StringSpeed->setRange(100, 60000);
+    StringSpeed->setValue(1500);
+    StringSpeed->setToolTip(QStringLiteral("1 Second = 1000 ms"));
+}
+
+void TMainForm::createSongControls()
+{
+    PlayBtn = pictureButton(this, "PlayBtn", QStringLiteral("Play"),
+                            buttonIcon(QStringLiteral("media-playback-start"),
+                                       QStringLiteral("play")),
+                            QRect(416, 72, 75, 30), QStringLiteral("Preview music"));
+    PlayBtn->setEnabled(false);
+    bind(PlayBtn, &TMainForm::PlayBtnClick);
+    PauseBtn = pictureButton(this, "PauseBtn", QStringLiteral("Pause"),
+                             buttonIcon(QStringLiteral("media-playback-pause"),
+                                        QStringLiteral("pause")),
+                             QRect(496, 72, 75, 30),
+                             QStringLiteral("Pause/Resume music playback"));
+    PauseBtn->setEnabled(false);
+    bind(PauseBtn, &TMainForm::PauseBtnClick);
+
+    SongEdit = new QLineEdit(QString::fromUtf8(GreetingFolder::NoSong), this);
+    SongEdit->setObjectName(QStringLiteral("SongEdit"));
+    SongEdit->setGeometry(416, 112, 120, 21);
+    SongEdit->setReadOnly(true);
+
+    BitBtn1 = pictureButton(this, "BitBtn1", QString(),
+                            buttonIcon(QStringLiteral("document-open"), QStringLiteral("browse")),
+                            QRect(544, 112, 45, 26), QStringLiteral("Browse for a song..."));
+    bind(BitBtn1, &TMainForm::BitBtn1Click);
+
+    RepeatSong = new QCheckBox(QStringLiteral("Repeat"), this);
+    RepeatSong->setObjectName(QStringLiteral("RepeatSong"));
+    RepeatSong->setGeometry(418, 143, 70, 17);
+    connect(RepeatSong, &QCheckBox::toggled, this,
+            [this] { runReported([this] { RepeatSongChange(); }); });
+
+    // The preview's position and length, shown while it plays.
+    SongTime = label(this, "SongTime", QString(), QRect(490, 143, 113, 17));
+    SongTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SongTimer = new QTimer(this);
+    SongTimer->setInterval(SongTimeInterval);
+    connect(SongTimer, &QTimer::timeout, this, [this] { SongTimeTick(); });
+}
+
+void TMainForm::createLineControls()
+{
+    Label4 = label(this, "Label4", QStringLiteral("Message Strings:"), QRect(16, 160, 120, 14));
+    StringLine = new QLineEdit(this);
+    StringLine->setObjectName(QStringLiteral("StringLine"));
+    StringLine->setGeometry(16, 184, 296, 21);
+
+    BitBtn2 = pictureButton(this, "BitBtn2", QStringLiteral("Add"),
+                            buttonIcon(QStringLiteral("list-add"), QStringLiteral("add")),
+                            QRect(328, 181, 64, 26));
+    bind(BitBtn2, &TMainForm::BitBtn2Click);
+
+    TheStrings = new QListWidget(this);
+    TheStrings->setObjectName(QStringLiteral("TheStrings"));
+    TheStrings->setGeometry(16, 216, 296, 168);
+    TheStrings->setSelectionMode(QAbstractItemView::SingleSelection);
+    TheStrings->setSortingEnabled(false);
+    TheStrings->viewport()->installEventFilter(this);
+    TheStrings->installEventFilter(this);
+
+    DelLine = pictureButton(this, "DelLine", QStringLiteral("Remove Selected"),
+                            buttonIcon(QStringLiteral("list-remove"), QStringLiteral("remove")),
+                            QRect(328, 216, 144, 30), QStringLiteral("Remove selected string"));
+    bind(DelLine, &TMainForm::DelLineClick);
+    MoveLineUp = pictureButton(this, "MoveLineUp", QStringLiteral("   Move Up"),
+                               buttonIcon(QStringLiteral("go-up"), QStringLiteral("up")),
+                               QRect(328, 248, 142, 30), QStringLiteral("Move string line up"));
+    bind(MoveLineUp, &TMainForm::MoveLineUpClick);
+    MoveLineDown = pictureButton(this, "MoveLineDown", QStringLiteral("Move Down"),
+                                 buttonIcon(QStringLiteral("go-down"), QStringLiteral("down")),
+                                 QRect(328, 280, 142, 30),
+                                 QStringLiteral("Move string line down"));
+    bind(MoveLineDown, &TMainForm::MoveLineDownClick);
+    setLineButtonsEnabled(false);
+
+    BitBtn5 = pictureButton(this, "BitBtn5", QStringLiteral("Load"),
+                            buttonIcon(QStringLiteral("document-open"), QStringLiteral("load")),
+                            QRect(328, 312, 142, 30),
+                            QStringLiteral("Open strings from text file"));
+    bind(BitBtn5, &TMainForm::BitBtn5Click);
+    BitBtn7 = pictureButton(this, "BitBtn7", QStringLiteral("Clear All"),
+                            buttonIcon(QStringLiteral("edit-clear"), QStringLiteral("clear")),
+                            QRect(328, 344, 144, 30), QStringLiteral("Remove all strings "));
+    bind(BitBtn7, &TMainForm::BitBtn7Click);
+}
+
+void TMainForm::setFocusOrder()
+{
+    const QList<QWidget*> order{TexSize,      Button1,    StringSpeed, SongEdit,     BitBtn1,
+                                PlayBtn,      PauseBtn,   TheStrings,  StringLine,   BitBtn2,
+                                DelLine,      MoveLineUp, MoveLineDown, BitBtn5,     MakeExe,
+                                BoldBox,      BitBtn7,    BitBtn8,     BitBtn9,      RepeatSong};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::bind(QAbstractButton* button, void (TMainForm::*handler)())
+{
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { runReported([this, handler] { (this->*handler)(); }); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click in the list, by mouse or by the keys that move its selection.
+    const bool click = watched == TheStrings->viewport()
+                       && event->type() == QEvent::MouseButtonRelease;
+    bool key = false;
+    if (watched == TheStrings && event->type() == QEvent::KeyRelease) {
+        const int code = static_cast<QKeyEvent*>(event)->key();
+        // Tab and Backtab only bring the focus; Shift, Control and the like select nothing.
+        key = code != Qt::Key_Tab && code != Qt::Key_Backtab && code < Qt::Key_Shift;
+    }
+    if (click || key)
+        runReported([this] { TheStringsClick(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::Button1Click()
+{
+    const std::optional<FontChoice> choice = m_dialogs.chooseFont(this);
+    if (!choice)
+        return;
+    const QFont& font = choice->font;
+    const QColor color = choice->color.value_or(TexColor->color());
+    FName->setText(font.family());
+    TextDemo->setFont(font);
+    setTextColor(TextDemo, color);
+    TextDemo->adjustSize();
+    TexColor->setColor(color);
+    if (font.pointSize() > 0)
+        TexSize->setValue(font.pointSize());
+    BoldBox->setChecked(font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
+}
+
+void TMainForm::TexColorClick()
+{
+    if (const std::optional<QColor> color = m_dialogs.chooseColor(this, TexColor->color()))
+        TexColor->setColor(*color);
+}
+
+void TMainForm::TexColorColorChanged()
+{
+    setTextColor(TextDemo, TexColor->color());
+}
+
+void TMainForm::TexSizeChange()
+{
+    QFont font = TextDemo->font();
+    font.setPointSize(TexSize->value());
+    TextDemo->setFont(font);
+    TextDemo->adjustSize();
+}
+
+void TMainForm::BoldBoxChange()
+{
+    QFont font = TextDemo->font();
+    font.setBold(BoldBox->isChecked());
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    TextDemo->setFont(font);
+    TextDemo->adjustSize();
+}
+
+void TMainForm::BitBtn2Click()
+{
+    TheStrings->addItem(StringLine->text());
+    StringLine->clear();
+}
+
+void TMainForm::DelLineClick()
+{
+    const int row = selectedRow();
+    if (row >= 0) {
+        std::unique_ptr<QListWidgetItem> removed(TheStrings->takeItem(row));
+        clearSelection();
+    }
+    setLineButtonsEnabled(false);
+}
+
+void TMainForm::MoveLineUpClick()
+{
+    const int row = selectedRow();
+    if (row <= 0 || TheStrings->count() == 0)
+        return;
+    TheStrings->insertItem(row - 1, TheStrings->takeItem(row));
+    clearSelection();
+    MoveLineUp->setEnabled(selectedRow() >= 0);
+    MoveLineDown->setEnabled(false);
+}
+
+void TMainForm::MoveLineDownClick()
+{
+    const int row = selectedRow();
+    if (row < 0 || row >= TheStrings->count() - 1)
+        return;
+    TheStrings->insertItem(row + 1, TheStrings->takeItem(row));
+    clearSelection();
+    MoveLineUp->setEnabled(selectedRow() >= 0);
+    MoveLineDown->setEnabled(false);
+}
+
+void TMainForm::BitBtn5Click()
+{
+    const std::optional<QString> path = m_dialogs.openTextFile(this);
+    if (!path)
+        return;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileOpenError(path->toStdString());
+    const QStringList lines = splitTextLines(file.readAll());
+    TheStrings->clear();
+    TheStrings->addItems(lines);
+    clearSelection();
+}
+
+void TMainForm::BitBtn7Click()
+{
+    TheStrings->clear();
+}
+
+void TMainForm::TheStringsClick()
+{
+    setLineButtonsEnabled(TheStrings->count() > 0 && selectedRow() >= 0);
+}
+
+int TMainForm::selectedRow() const
+{
+    const QList<QListWidgetItem*> selected = TheStrings->selectedItems();
+    return selected.size() == 1 ? TheStrings->row(selected.front()) : -1;
+}
+
+void TMainForm::clearSelection()
+{
+    TheStrings->selectionModel()->clear();
+}
+
+void TMainForm::setLineButtonsEnabled(bool enabled)
+{
+    DelLine->setEnabled(enabled);
+    MoveLineUp->setEnabled(enabled);
+    MoveLineDown->setEnabled(enabled);
+}
+
+void TMainForm::BitBtn1Click()
+{
+    const std::optional<QString> path = m_dialogs.openMusicFile(this);
+    if (!path)
+        return;
+    m_songPath = *path;
+    SongEdit->setText(
+        QString::fromStdString(GreetingFolder::fileNamePart(m_songPath.toStdString())));
+    PlayBtn->setEnabled(true);
+    PauseBtn->setEnabled(true);
+    m_music->Stop();
+    SongTimeTick();
+}
+
+void TMainForm::PlayBtnClick()
+{
+    if (m_songPath.isEmpty())
+        return;
+    m_music->Play(m_songPath.toStdString());
+    SongTimer->start();
+    SongTimeTick();
+}
+
+void TMainForm::PauseBtnClick()
+{
+    if (m_music->Playing())
+        m_music->TogglePause();
+}
+
+void TMainForm::RepeatSongChange()
+{
+    m_music->setLoop(RepeatSong->isChecked());
+}
+
+void TMainForm::SongTimeTick()
+{
+    if (!m_music->Playing()) {
+        SongTime->clear();
+        SongTimer->stop();
+        return;
+    }
+    SongTime->setText(QStringLiteral("%1 / %2").arg(
+        QString::fromStdString(m_music->PositionText()),
+        QString::fromStdString(m_music->LengthText())));
+}
+
+void TMainForm::MakeExeClick()
+{
+    if (TheStrings->count() == 0) {
+        m_dialogs.message(this, QStringLiteral("You have no strings to display!"));
+        return;
+    }
+    MakeGreeting();
+}
+
+GreetingSettings TMainForm::currentSettings() const
+{
+    GreetingSettings settings;
+    settings.fontName = FName->text().toStdString();
+    settings.fontSize = TexSize->value();
+    settings.bold = BoldBox->isChecked();
+    settings.fontColor = toScriptColor(TexColor->color());
+    settings.timer = StringSpeed->value();
+    settings.songName = SongEdit->text().toStdString();
+    settings.repeat = RepeatSong->isChecked();
+    for (int i = 0; i < TheStrings->count(); ++i)
+        settings.lines.push_back(TheStrings->item(i)->text().toStdString());
+    return settings;
+}
+
+void TMainForm::MakeGreeting()
+{
+    const std::optional<QString> chosen = m_dialogs.selectFolder(this);
+    if (!chosen)
+        return;
+    const std::string folder = chosen->toStdString();
+    const GreetingSettings settings = currentSettings();
+
+    fillGreetingScript(*m_script, settings);
+    // A script that cannot be written ends the make here: nothing is copied.
+    m_script->save(GreetingFolder::join(folder, GreetingFolder::ScriptFileName));
+
+    // Every copy is tried; what failed is told once, at the end.
+    QStringList failures;
+    auto copy = [&](const std::string& source, const std::string& target, bool executable) {
+        const std::optional<QString> why =
+            copyWholeFile(QString::fromStdString(source),
+                          QString::fromStdString(GreetingFolder::join(folder, target)),
+                          executable);
+        if (why)
+            failures << QStringLiteral("%1: %2").arg(QString::fromStdString(target), *why);
+    };
+    const std::string sources = m_sourceFolder.toStdString();
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        copy(GreetingFolder::join(sources, file.source), file.target, file.executable);
+
+    if (settings.songName != GreetingFolder::NoSong) {
+        copy(m_songPath.toStdString(), settings.songName, false);
+        m_dialogs.openExternally(QUrl::fromLocalFile(*chosen));
+    }
+
+    if (!failures.isEmpty())
+        m_dialogs.message(this, QStringLiteral("The greeting was made, but these files could "
+                                               "not be written into its folder:\n\n%1")
+                                    .arg(failures.join(QLatin1Char('\n'))));
+}
+
+void TMainForm::BitBtn8Click()
+{
+    if (m_helpBox)
+        m_helpBox->exec();
+}
+
+void TMainForm::BitBtn9Click()
+{
+    m_dialogs.openExternally(QUrl(QString::fromUtf8(MakerLinks::HomePage)));
+}
+
+} // namespace kimbo

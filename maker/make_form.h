@@ -1,0 +1,126 @@
+// TMainForm: the editor window where the sender composes a greeting and makes its folder.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace kimbo {
+
+class ColorButton;
+class MakerDialogs;
+class ScriptDocument;
+class THelpBox;
+class TZaveMusicPlayer;
+class WaveOutBackend;
+struct GreetingSettings;
+
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // `sourceFolder` holds the player and the codec libraries that every greeting receives (the
+    // folder of the maker program); `soundOutput` is the preview's sound output, the platform's
+    // when empty.
+    TMainForm(MakerDialogs& dialogs, QString sourceFolder,
+              std::shared_ptr<WaveOutBackend> soundOutput = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The dialog that "Help" shows; made after this window, it lives as long as the program.
+    void setHelpBox(THelpBox* helpBox) { m_helpBox = helpBox; }
+
+    // The preview's music player, for what shows its state.
+    const TZaveMusicPlayer& musicPlayer() const { return *m_music; }
+    // The chosen song's full path; empty while none was chosen.
+    const QString& songPath() const { return m_songPath; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createTextControls();
+    void createSongControls();
+    void createLineControls();
+    void setFocusOrder();
+    // Connects a button's click to a handler, with an error reported the application's way.
+    void bind(QAbstractButton* button, void (TMainForm::*handler)());
+
+    void Button1Click();
+    void TexColorClick();
+    void TexColorColorChanged();
+    void TexSizeChange();
+    void BoldBoxChange();
+    void BitBtn2Click();
+    void DelLineClick();
+    void MoveLineUpClick();
+    void MoveLineDownClick();
+    void BitBtn5Click();
+    void BitBtn7Click();
+    void TheStringsClick();
+    void BitBtn1Click();
+    void PlayBtnClick();
+    void PauseBtnClick();
+    void RepeatSongChange();
+    void SongTimeTick();
+    void MakeExeClick();
+    void MakeGreeting();
+    void BitBtn8Click();
+    void BitBtn9Click();
+
+    // The selected line's position, or -1 when not exactly one line is selected.
+    int selectedRow() const;
+    void clearSelection();
+    void setLineButtonsEnabled(bool enabled);
+    GreetingSettings currentSettings() const;
+
+    MakerDialogs& m_dialogs;
+    const QString m_sourceFolder;
+    std::unique_ptr<TZaveMusicPlayer> m_music;
+    std::unique_ptr<ScriptDocument> m_script;
+    QString m_songPath;
+    THelpBox* m_helpBox = nullptr;
+
+    QLabel* TextDemo;
+    QCheckBox* BoldBox;
+    QPushButton* BitBtn8;
+    QGroupBox* GroupBox1;
+    QPushButton* Button1;
+    QLabel* FName;
+    QLabel* Label2;
+    ColorButton* TexColor;
+    QLabel* Label1;
+    QSpinBox* TexSize;
+    QLabel* Label3;
+    QSpinBox* StringSpeed;
+    QPushButton* PlayBtn;
+    QPushButton* PauseBtn;
+    QLineEdit* SongEdit;
+    QPushButton* BitBtn1;
+    QCheckBox* RepeatSong;
+    QLabel* SongTime;
+    QTimer* SongTimer;
+    QLabel* Label4;
+    QLineEdit* StringLine;
+    QPushButton* BitBtn2;
+    QListWidget* TheStrings;
+    QPushButton* DelLine;
+    QPushButton* MoveLineUp;
+    QPushButton* MoveLineDown;
+    QPushButton* BitBtn5;
+    QPushButton* BitBtn7;
+    QToolButton* MakeExe;
+    QPushButton* BitBtn9;
+};
+
+} // namespace kimbo
