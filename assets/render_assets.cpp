@@ -27,11 +27,6 @@ struct Picture {
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
 
-class RenderError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // A skin pixel that comes close to the key colour would be cut out with the outside by the
 // player's shape tolerance; pull it away so only the true outside is magenta.
 QRgb awayFromKey(QRgb pixel)
@@ -58,7 +53,7 @@ QImage render(const QString& svgPath, Finish finish)
 {
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid())
-        throw RenderError("Cannot read the picture " + svgPath.toStdString());
+        throw std::runtime_error("Cannot read the picture " + svgPath.toStdString());
     const QSize size = renderer.defaultSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -111,11 +106,11 @@ int main(int argc, char** argv)
         for (const Picture& picture : pictures(assets)) {
             const QImage image = render(assets.filePath(picture.svg), picture.finish);
             if (!image.save(assets.filePath(picture.png), "PNG"))
-                throw RenderError("Cannot write the picture " + picture.png.toStdString());
+                throw std::runtime_error("Cannot write the picture " + picture.png.toStdString());
             std::printf("%s -> %s (%d x %d)\n", qPrintable(picture.svg), qPrintable(picture.png),
                         image.width(), image.height());
         }
-    } catch (const RenderError& error) {
+    } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
