@@ -16,10 +16,13 @@ struct Resource {
 
 void PrintTo(const Resource& resource, std::ostream* out) { *out << resource.path; }
 
+constexpr Resource kBearSheet{"bear", ":/kimbo/player/bear.png", 1500, 225};
+constexpr Resource kHugSheet{"hug", ":/kimbo/player/KimboHug.png", 900, 225};
+
 const Resource kResources[] = {
     {"skin", ":/kimbo/player/skin.png", 375, 284},
-    {"bear", ":/kimbo/player/bear.png", 1500, 225},
-    {"hug", ":/kimbo/player/KimboHug.png", 900, 225},
+    kBearSheet,
+    kHugSheet,
     {"player_icon", ":/kimbo/player/icon.png", 256, 256},
     {"maker_bear", ":/kimbo/maker/bear.png", 89, 96},
     {"logo", ":/kimbo/maker/logo.png", 137, 50},
@@ -145,7 +148,7 @@ TEST_P(SheetTest, NeighbouringFramesDiffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest,
-                         ::testing::Values(kResources[1], kResources[2]),
+                         ::testing::Values(kBearSheet, kHugSheet),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
