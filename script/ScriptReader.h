@@ -14,8 +14,10 @@ class ScriptReader
 public:
     // The message for a document that ends inside its root element (or inside a document-type
     // declaration): the file was cut short.
-    static constexpr std::string_view TruncatedElement = "Invalid XML Element: Unexpected end of data";
-    static constexpr std::string_view TruncatedDocument = "Invalid Document: Unexpected end of data";
+    static constexpr std::string_view TruncatedElement =
+        "Invalid XML Element: Unexpected end of data";
+    static constexpr std::string_view TruncatedDocument =
+        "Invalid Document: Unexpected end of data";
 
     struct Result
     {

@@ -1,6 +1,8 @@
 // The greeting folder's file names and path joining.
 #include "GreetingFolder.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace kimbo::GreetingFolder {
@@ -66,8 +68,7 @@ const NamePartCase kNamePartCases[] = {
     {"FolderOnly", "/home/me/", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, FileNamePart, ::testing::ValuesIn(kNamePartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, FileNamePart, ::testing::ValuesIn(kNamePartCases), CaseName());
 
 } // namespace
 } // namespace kimbo::GreetingFolder

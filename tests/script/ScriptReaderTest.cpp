@@ -4,6 +4,8 @@
 #include "ScriptReader.h"
 #include "ScriptTreeText.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace kimbo {
@@ -69,8 +71,7 @@ const ReadCase kReadCases[] = {
     {"NameReferencesDecoded", "<n&amp;m>1</N&AMP;M>", "n&m=\"1\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, ScriptReading, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, ScriptReading, ::testing::ValuesIn(kReadCases), CaseName());
 
 // One malformed document, the message it raises and the offset where reading stops.
 struct ErrorCase
@@ -145,8 +146,8 @@ const ErrorCase kErrorCases[] = {
      "Invalid Header: expected \"=\" but found \"1\"", 14},
     {"DeclarationValueNotQuoted", "<?xml version=1.0?><a/>",
      "Invalid Header: expected \"\"\" but found \"1\"", 14},
-    {"FileEndsInDeclaration", "<?xml version=\"1.0\"", "Invalid Header: expected \"?>\" but found \"\"",
-     19},
+    {"FileEndsInDeclaration", "<?xml version=\"1.0\"",
+     "Invalid Header: expected \"?>\" but found \"\"", 19},
     {"MalformedStylesheet", "<?xsl-stylesheet href=\"a\"?><a/>",
      "Invalid Stylesheet: expected \"<?xml-stylesheet \" but found \"<?xsl-stylesheet \"", 0},
     {"FileEndsInStylesheet", "<?xml-stylesheet href=\"a\"",
@@ -158,8 +159,7 @@ const ErrorCase kErrorCases[] = {
      std::string(ScriptReader::TruncatedDocument), 30},
 };
 
-INSTANTIATE_TEST_SUITE_P(Messages, ScriptReadError, ::testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, ScriptReadError, ::testing::ValuesIn(kErrorCases), CaseName());
 
 TEST(ScriptLookup, ChildByNameIgnoresCaseTakesTheFirstAndCreatesNothing)
 {

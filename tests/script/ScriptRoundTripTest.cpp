@@ -3,6 +3,8 @@
 #include "ScriptDocument.h"
 #include "ScriptTreeText.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -112,7 +114,8 @@ using namespace std::string_literals;
 
 const LineCase kLineCases[] = {
     {"FiveNamedReferences", "\"&'<>", "<line0>&quot;&amp;&apos;&lt;&gt;</line0>"},
-    {"BeyondAscii", "Caf\xC3\xA9 \xE2\x82\xAC", "<line0>Caf&#xC3;&#xA9; &#xE2;&#x82;&#xAC;</line0>"},
+    {"BeyondAscii", "Caf\xC3\xA9 \xE2\x82\xAC",
+     "<line0>Caf&#xC3;&#xA9; &#xE2;&#x82;&#xAC;</line0>"},
     {"ReferenceText", "&amp;", "<line0>&amp;amp;</line0>"},
     {"LessThanText", "&lt;", "<line0>&amp;lt;</line0>"},
     {"Empty", "", "<line0/>"},
@@ -122,8 +125,7 @@ const LineCase kLineCases[] = {
     {"LineBreaksAndControlBytes", "a\r\nb\x01\0c"s, "<line0>a\r\nb\x01\0c</line0>"s},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, MessageLine, ::testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, MessageLine, ::testing::ValuesIn(kLineCases), CaseName());
 
 TEST(ScriptRoundTrip, DeepTreeWrittenAndReadWithoutRecursion)
 {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace kimbo {
 namespace {
@@ -48,9 +49,9 @@ class TempFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path()
-                   / ("kimbo_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                      + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   / ("kimbo_script_" + std::to_string(std::random_device()()) + "_" + test->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

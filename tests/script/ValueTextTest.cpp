@@ -1,6 +1,8 @@
 // The text forms of whole numbers, booleans and colours, and the colour-name table.
 #include "ValueText.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -76,8 +78,8 @@ const IntegerCase kIntegerCases[] = {
     {"ManyDigits", "123456789012345678901234567890", false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Syntax, WholeNumberFromText, ::testing::ValuesIn(kIntegerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Syntax, WholeNumberFromText,
+                         ::testing::ValuesIn(kIntegerCases), CaseName());
 
 TEST(WholeNumberToText, DecimalWithMinusAndNoLeadingZeros)
 {
@@ -130,8 +132,7 @@ const BooleanCase kBooleanCases[] = {
     {"NumberFollowedByLetters", "1x", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Syntax, BooleanFromText, ::testing::ValuesIn(kBooleanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Syntax, BooleanFromText, ::testing::ValuesIn(kBooleanCases), CaseName());
 
 TEST(BooleanToText, MinusOneAndZero)
 {
@@ -183,8 +184,7 @@ const ColorCase kColorCases[] = {
     {"Plain", "$12345678", 0x12345678},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ColorText, ::testing::ValuesIn(kColorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ColorText, ::testing::ValuesIn(kColorCases), CaseName());
 
 class ColorFromOtherText : public ::testing::TestWithParam<ColorCase>
 {
@@ -207,8 +207,8 @@ const ColorCase kOtherColorTexts[] = {
     {"LeadingBlank", " 255", 255},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, ColorFromOtherText, ::testing::ValuesIn(kOtherColorTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ColorFromOtherText,
+                         ::testing::ValuesIn(kOtherColorTexts), CaseName());
 
 class ColorConvertError : public ::testing::TestWithParam<const char*>
 {
@@ -244,7 +244,8 @@ TEST(ColorNameTable, HoldsTheGroupsWithDistinctNamesAndValues)
         const ColorName& entry = colorNameAt(i);
         names.insert(std::string(entry.name));
         values.insert(entry.value);
-        system += (entry.value & static_cast<Color>(0xFF000000u)) == static_cast<Color>(0x80000000u);
+        const auto bits = static_cast<std::uint32_t>(entry.value);
+        system += (bits & 0xFF000000u) == 0x80000000u;
         theme += entry.value < 0 && entry.value >= -110;
         EXPECT_EQ(colorToText(entry.value), entry.name);
     }
