@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -65,6 +66,14 @@ void EncodeLink(std::ofstream& out, const SongLink& link, float quality, int ser
         }
     };
 
+    // A little noise under the tone gives the song a real bit rate and many pages.
+    std::uint32_t noise = 2463534242u;
+    auto nextNoise = [&noise] {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return static_cast<double>(noise) / 4294967296.0 - 0.5;
+    };
     const auto total = static_cast<long>(std::lround(link.seconds * static_cast<double>(link.rate)));
     for (long done = 0; done < total;) {
         const int n = static_cast<int>(std::min<long>(kChunkFrames, total - done));
@@ -73,7 +82,8 @@ void EncodeLink(std::ofstream& out, const SongLink& link, float quality, int ser
             const double pitch = 220.0 * (c + 2);
             for (int i = 0; i < n; ++i) {
                 const double t = static_cast<double>(done + i) / static_cast<double>(link.rate);
-                buffer[c][i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * pitch * t));
+                buffer[c][i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * pitch * t)
+                                                  + 0.1 * nextNoise());
             }
         }
         vorbis_analysis_wrote(&dsp, n);

@@ -10,7 +10,8 @@
 
 namespace kimbo::test {
 
-// One logical stream of a song: a tone on every channel (each channel its own pitch).
+// One logical stream of a song: a tone on every channel (each channel its own pitch) over a
+// little noise.
 struct SongLink
 {
     int channels = 2;

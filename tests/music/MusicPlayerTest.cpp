@@ -1,0 +1,405 @@
+// TZaveMusicPlayer over the scripted sound output and songs written on the spot.
+#include "FakeWaveOutBackend.h"
+#include "KimboApplication.h"
+#include "SongOpenError.h"
+#include "TestSongs.h"
+#include "ZaveMusic.h"
+#include "ZaveMusicWaveOut.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kimbo;
+
+namespace {
+
+// The songs every test may play, written once.
+struct Songs
+{
+    QTemporaryDir dir;
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+};
+Songs* songs = nullptr;
+
+std::string Song(const char* name)
+{
+    return songs->Path(name);
+}
+
+int OpenFileCount()
+{
+    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
+
+// Every channel averaged into one, as the player mixes a song of many channels into mono.
+std::string MixedToMono(const std::string& pcm, int channels)
+{
+    std::string mono;
+    const std::size_t frame = 2 * static_cast<std::size_t>(channels);
+    for (std::size_t at = 0; at + frame <= pcm.size(); at += frame) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            std::int16_t s;
+            std::memcpy(&s, pcm.data() + at + 2 * c, 2);
+            sum += s;
+        }
+        const auto mixed = static_cast<std::int16_t>(sum / channels);
+        mono.append(reinterpret_cast<const char*>(&mixed), 2);
+    }
+    return mono;
+}
+
+class MusicPlayerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        songs = new Songs;
+        test::WriteTestSong(Song("stereo.ogg"), 2, 44100, 2.0);
+        test::WriteTestSong(Song("mono22.ogg"), 1, 22050, 1.0);
+        test::WriteTestSong(Song("three.ogg"), 3, 44100, 0.5);
+        test::WriteTestSong(Song("six.ogg"), 6, 48000, 0.5);
+        test::WriteTestSong(Song("silent.ogg"), 2, 44100, 0.0);
+        test::WriteChainedTestSong(Song("stereo-then-mono.ogg"), {{2, 44100, 1.0}, {1, 44100, 1.0}});
+        test::WriteChainedTestSong(Song("six-then-mono.ogg"), {{6, 44100, 0.5}, {1, 44100, 1.0}});
+        test::WriteTestSong(Song("stereo1s.ogg"), 2, 44100, 1.0);
+        test::WriteChainedTestSong(Song("rate-change.ogg"), {{2, 44100, 1.0}, {2, 22050, 1.0}});
+        test::WriteFileBytes(Song("text.ogg"), "This is not a song at all, just some words.\n");
+        std::string bytes = test::ReadFileBytes(Song("stereo.ogg"));
+        test::WriteFileBytes(Song("truncated.ogg"), bytes.substr(0, bytes.size() * 6 / 10));
+        for (std::size_t at = bytes.size() / 2; at < bytes.size() / 2 + 200; ++at)
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        test::WriteFileBytes(Song("damaged.ogg"), bytes);
+    }
+    static void TearDownTestSuite()
+    {
+        delete songs;
+        songs = nullptr;
+    }
+
+    void SetUp() override
+    {
+        fake->keepPcm = true;
+        player->OnSongEnd = [this](TZaveMusicPlayer&) { ++songEnds; };
+    }
+
+    // Lets the output finish one block and the completion arrive.
+    bool FinishBlock()
+    {
+        if (fake->FinishBlocks(1) == 0)
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
+    }
+    void PlayToEnd()
+    {
+        for (int guard = 0; guard < 10000 && FinishBlock(); ++guard) {
+        }
+    }
+    std::string WrittenPcm() const
+    {
+        std::string pcm;
+        for (const std::string& block : fake->writtenPcm)
+            pcm += block;
+        return pcm;
+    }
+
+    std::shared_ptr<FakeWaveOutBackend> fake = std::make_shared<FakeWaveOutBackend>();
+    std::unique_ptr<TZaveMusicPlayer> player = std::make_unique<TZaveMusicPlayer>(nullptr, fake);
+    int songEnds = 0;
+};
+
+TEST_F(MusicPlayerTest, PlaysASongToItsEndBlockByBlock)
+{
+    player->Play(Song("stereo.ogg"));
+    EXPECT_TRUE(player->Playing());
+    EXPECT_FALSE(player->Paused());
+    EXPECT_EQ(player->FileName(), Song("stereo.ogg"));
+    EXPECT_EQ(fake->openFormat, WaveFormat::Pcm(2, 44100, 16));
+    EXPECT_EQ(fake->writtenLengths, (std::vector<std::uint32_t>(4, 65536)));
+    EXPECT_EQ(player->LengthText(), "0:02");
+    EXPECT_DOUBLE_EQ(player->Length(), 2.0);
+    EXPECT_TRUE(player->BitrateText().ends_with(" kbps")) << player->BitrateText();
+
+    PlayToEnd();
+    EXPECT_EQ(WrittenPcm(), test::DecodeTestSong(Song("stereo.ogg")));
+    EXPECT_EQ(songEnds, 1);
+    EXPECT_FALSE(player->Playing());
+    EXPECT_FALSE(fake->isOpen);
+}
+
+TEST_F(MusicPlayerTest, StatusFollowsTheDevice)
+{
+    player->Play(Song("stereo.ogg"));
+    EXPECT_EQ(player->PositionText(), ""); // the priming inside Play updates nothing
+    FinishBlock();
+    FinishBlock();
+    EXPECT_DOUBLE_EQ(player->Position(), 2 * 16384 / 44100.0);
+    EXPECT_EQ(player->PositionText(), "0:01");
+    EXPECT_TRUE(player->InstantBitrateText().ends_with(" kbps")) << player->InstantBitrateText();
+}
+
+// One row per kind of song: how the device is opened and what reaches it.
+struct FormatCase
+{
+    const char* name;
+    const char* song;
+    WaveFormat device;
+    int songChannels; // a song of several channels reaches a mono device mixed
+};
+
+const std::vector<FormatCase> kFormatCases = {
+    {"Mono22050", "mono22.ogg", WaveFormat::Pcm(1, 22050, 16), 1},
+    {"ThreeChannelsOpenMono", "three.ogg", WaveFormat::Pcm(1, 44100, 16), 3},
+    {"SixChannelsOpenMono", "six.ogg", WaveFormat::Pcm(1, 48000, 16), 6},
+};
+
+class MusicPlayerFormatTest : public MusicPlayerTest, public ::testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P(MusicPlayerFormatTest, OpensTheFirstStreamsFormatAndPlaysEverySample)
+{
+    const FormatCase& c = GetParam();
+    player->Play(Song(c.song));
+    EXPECT_EQ(fake->openFormat, c.device);
+    PlayToEnd();
+    const std::string decoded = test::DecodeTestSong(Song(c.song));
+    EXPECT_EQ(WrittenPcm(), c.songChannels == 1 ? decoded : MixedToMono(decoded, c.songChannels));
+    EXPECT_EQ(songEnds, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, MusicPlayerFormatTest, ::testing::ValuesIn(kFormatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicPlayerTest, LaterStreamWithFewerChannelsIsDoubledIntoStereo)
+{
+    player->Play(Song("stereo-then-mono.ogg"));
+    PlayToEnd();
+    const std::string pcm = WrittenPcm();
+    ASSERT_EQ(pcm.size(), 2 * 44100 * 4u);
+    for (std::size_t at = 44100 * 4; at < pcm.size(); at += 4)
+        ASSERT_EQ(pcm.compare(at, 2, pcm, at + 2, 2), 0) << "frame at byte " << at;
+    EXPECT_EQ(songEnds, 1);
+}
+
+TEST_F(MusicPlayerTest, LaterStreamOfFewerChannelsThanAManyChannelFirstStreamIsCopied)
+{
+    player->Play(Song("six-then-mono.ogg"));
+    PlayToEnd();
+    EXPECT_EQ(WrittenPcm().size(), 22050 * 2 + 44100 * 2u);
+    EXPECT_EQ(songEnds, 1);
+}
+
+TEST_F(MusicPlayerTest, LaterStreamAtAnotherRateEndsTheSongCleanly)
+{
+    player->Play(Song("rate-change.ogg"));
+    PlayToEnd();
+    EXPECT_EQ(WrittenPcm(), test::DecodeTestSong(Song("stereo1s.ogg"))); // the first stream
+    EXPECT_EQ(songEnds, 1);
+    EXPECT_FALSE(player->Playing());
+}
+
+TEST_F(MusicPlayerTest, DamagedAndTruncatedSongsPlayEverythingDecodableAndEnd)
+{
+    for (const char* name : {"damaged.ogg", "truncated.ogg"}) {
+        SCOPED_TRACE(name);
+        songEnds = 0;
+        fake->writtenPcm.clear();
+        player->Play(Song(name));
+        PlayToEnd();
+        EXPECT_EQ(songEnds, 1);
+        // A plain decode skips the hole too: both go on reading after it.
+        EXPECT_EQ(WrittenPcm(), test::DecodeTestSong(Song(name)));
+        EXPECT_LT(WrittenPcm().size(), 2 * 44100 * 4u);
+    }
+}
+
+TEST_F(MusicPlayerTest, FileThatIsNotASongIsSilentlyNotPlayed)
+{
+    QLoggingCategory::setFilterRules("kimbo.music.debug=true");
+    static std::vector<QString> traced;
+    traced.clear();
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { traced.push_back(text); });
+    const int filesBefore = OpenFileCount();
+    player->Play(Song("text.ogg"));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("");
+
+    EXPECT_FALSE(player->Playing());
+    EXPECT_EQ(fake->Count("Open"), 0);
+    EXPECT_EQ(OpenFileCount(), filesBefore);
+    EXPECT_EQ(traced, std::vector<QString>{"ZaveMusicPlayer: ov_open_callbacks failed: OV_ENOTVORBIS"});
+}
+
+TEST_F(MusicPlayerTest, MissingFileRaisesTheFileOpenError)
+{
+    player->Play(Song("stereo.ogg"));
+    player->Stop();
+    const std::string missing = Song("no such song.ogg");
+    try {
+        player->Play(missing);
+        FAIL() << "no error";
+    } catch (const SongOpenError& e) {
+        EXPECT_EQ(e.what(), "Unable to open file \"" + missing + "\"");
+    }
+    EXPECT_FALSE(player->Playing());
+    EXPECT_EQ(player->FileName(), missing);
+}
+
+TEST_F(MusicPlayerTest, DeviceFailureInPlayReleasesTheDecoderAndTheFile)
+{
+    const int filesBefore = OpenFileCount();
+    fake->Fail("Open", kWaveBadDevice);
+    fake->errorTexts[kWaveBadDevice] = "no sound card";
+    try {
+        player->Play(Song("stereo.ogg"));
+        FAIL() << "no error";
+    } catch (const EWaveOut& e) {
+        EXPECT_STREQ(e.what(), "Unable to open wave device - waveOutOpen: no sound card");
+    }
+    EXPECT_FALSE(player->Playing());
+    EXPECT_EQ(OpenFileCount(), filesBefore);
+
+    fake->Fail("Open", kWaveOk);
+    player->Play(Song("stereo.ogg"));
+    EXPECT_TRUE(player->Playing());
+}
+
+TEST_F(MusicPlayerTest, PauseThenPlayResumesThePausedSong)
+{
+    player->Play(Song("stereo.ogg"));
+    player->TogglePause();
+    EXPECT_TRUE(player->Paused());
+    EXPECT_TRUE(fake->isPaused);
+    EXPECT_FALSE(FinishBlock());
+
+    player->Play(Song("mono22.ogg"));
+    EXPECT_FALSE(player->Paused());
+    EXPECT_FALSE(fake->isPaused);
+    EXPECT_EQ(player->FileName(), Song("stereo.ogg"));
+    EXPECT_EQ(fake->Count("Open"), 1);
+}
+
+TEST_F(MusicPlayerTest, TogglePauseAlternatesAndDoesNothingWhenIdle)
+{
+    player->TogglePause();
+    EXPECT_FALSE(player->Paused());
+    player->Play(Song("stereo.ogg"));
+    player->TogglePause();
+    player->TogglePause();
+    EXPECT_FALSE(player->Paused());
+    EXPECT_EQ(fake->Count("Pause"), 1);
+    EXPECT_EQ(fake->Count("Restart"), 1);
+    PlayToEnd();
+    player->TogglePause();
+    EXPECT_FALSE(player->Paused());
+    EXPECT_EQ(fake->Count("Pause"), 1);
+}
+
+TEST_F(MusicPlayerTest, PauseNearTheEndReallyPausesAndTheSongEndsAfterResuming)
+{
+    player->Play(Song("stereo.ogg")); // 5.4 blocks
+    FinishBlock();
+    FinishBlock(); // decoding has finished; the last blocks drain
+    player->TogglePause();
+    EXPECT_TRUE(player->Paused());
+    EXPECT_FALSE(FinishBlock());
+    EXPECT_EQ(songEnds, 0);
+    player->TogglePause();
+    PlayToEnd();
+    EXPECT_EQ(songEnds, 1);
+}
+
+TEST_F(MusicPlayerTest, StopWhilePausedThenPlayStartsUnpaused)
+{
+    player->Play(Song("stereo.ogg"));
+    player->TogglePause();
+    player->Stop();
+    EXPECT_FALSE(player->Playing());
+    EXPECT_FALSE(player->Paused());
+    EXPECT_FALSE(fake->isOpen);
+
+    player->Play(Song("stereo.ogg"));
+    EXPECT_EQ(fake->Count("Open"), 2);
+    player->TogglePause();
+    EXPECT_TRUE(player->Paused());
+    EXPECT_TRUE(fake->isPaused);
+}
+
+TEST_F(MusicPlayerTest, PlayWhilePlayingStartsTheNewSong)
+{
+    player->Play(Song("stereo.ogg"));
+    player->Play(Song("mono22.ogg"));
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(player->FileName(), Song("mono22.ogg"));
+    EXPECT_EQ(fake->openFormat, WaveFormat::Pcm(1, 22050, 16));
+    EXPECT_EQ(fake->Count("Close"), 1);
+}
+
+TEST_F(MusicPlayerTest, LoopReopensTheSongAtItsEnd)
+{
+    player->setLoop(true);
+    player->Play(Song("stereo.ogg"));
+    for (int guard = 0; guard < 100 && songEnds < 2; ++guard)
+        FinishBlock();
+    EXPECT_EQ(songEnds, 2);
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(fake->Count("Open"), 3);
+    FinishBlock();
+    EXPECT_EQ(player->PositionText(), "0:00");
+
+    player->setLoop(false);
+    PlayToEnd();
+    EXPECT_FALSE(player->Playing());
+    const std::string song = test::DecodeTestSong(Song("stereo.ogg"));
+    EXPECT_EQ(WrittenPcm(), song + song + song);
+}
+
+TEST_F(MusicPlayerTest, FailedLoopRestartReachesTheMessageLoopAndLeavesThePlayerIdle)
+{
+    std::vector<QString> reported;
+    KimboApplication::setReporter([&](const QString& message) { reported.push_back(message); });
+    player->setLoop(true);
+    player->Play(Song("stereo.ogg"));
+    fake->Fail("Open", kWaveBadDevice);
+    fake->errorTexts[kWaveBadDevice] = "gone";
+    PlayToEnd();
+    KimboApplication::setReporter(nullptr);
+    EXPECT_EQ(reported, std::vector<QString>{"Unable to open wave device - waveOutOpen: gone"});
+    EXPECT_FALSE(player->Playing());
+}
+
+TEST_F(MusicPlayerTest, SongWithoutAudioQueuesNothingAndPlaysUntilStopped)
+{
+    player->Play(Song("silent.ogg"));
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(fake->Count("Write"), 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(songEnds, 0);
+    player->TogglePause(); // nothing sounds, so nothing pauses
+    EXPECT_FALSE(player->Paused());
+    player->Stop();
+    EXPECT_FALSE(player->Playing());
+}
+
+TEST_F(MusicPlayerTest, DestroyingThePlayerStopsTheSong)
+{
+    const int filesBefore = OpenFileCount();
+    player->Play(Song("stereo.ogg"));
+    player.reset();
+    EXPECT_FALSE(fake->isOpen);
+    EXPECT_EQ(OpenFileCount(), filesBefore);
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
