@@ -23,6 +23,7 @@ struct Picture {
     QString svg;
     QString png;
     Finish finish = Finish::Soft;
+    QSize size; // the SVG's own size when not given
 };
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
@@ -49,12 +50,12 @@ void cutOutOnMagenta(QImage& image)
     }
 }
 
-QImage render(const QString& svgPath, Finish finish)
+QImage render(const QString& svgPath, Finish finish, QSize wanted)
 {
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid())
         throw std::runtime_error("Cannot read the picture " + svgPath.toStdString());
-    const QSize size = renderer.defaultSize();
+    const QSize size = wanted.isValid() ? wanted : renderer.defaultSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -87,6 +88,11 @@ std::vector<Picture> pictures(const QDir& assets)
         const QString base = "maker/buttons/" + name.chopped(4);
         list.push_back({base + ".svg", base + ".png"});
     }
+    // The desktop's icon theme sizes.
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        list.push_back({"kimbo-icon.svg", QString("icons/%1.png").arg(side), Finish::Soft,
+                        QSize(side, side)});
+    }
     return list;
 }
 
@@ -104,7 +110,8 @@ int main(int argc, char** argv)
     const QDir assets(QString::fromLocal8Bit(argv[1]));
     try {
         for (const Picture& picture : pictures(assets)) {
-            const QImage image = render(assets.filePath(picture.svg), picture.finish);
+            const QImage image =
+                render(assets.filePath(picture.svg), picture.finish, picture.size);
             if (!image.save(assets.filePath(picture.png), "PNG"))
                 throw std::runtime_error("Cannot write the picture " + picture.png.toStdString());
             std::printf("%s -> %s (%d x %d)\n", qPrintable(picture.svg), qPrintable(picture.png),

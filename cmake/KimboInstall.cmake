@@ -37,6 +37,14 @@ if(TARGET KimboApp AND TARGET KimboMaker)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/dist/${KIMBO_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(side 16 24 32 48 64 128 256)
+    install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/${side}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps
+            RENAME ${KIMBO_APP_ID}.png)
+  endforeach()
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/kimbo-icon.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${KIMBO_APP_ID}.svg)
 endif()
 
 set(CPACK_GENERATOR DEB)
