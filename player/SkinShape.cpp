@@ -80,7 +80,7 @@ QImage withTransparentColor(const QImage& bitmap, QRgb color)
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
             if ((row[x] & RGB_MASK) == key)
-                row[x] = 0;
+                row[x] = key; // alpha 0; the colour stays for the outline to be taken from
         }
     }
     return result;

@@ -21,7 +21,8 @@ QRegion regionFromBitmap(const QImage& bitmap, std::uint32_t key, std::uint32_t 
 // The top-left pixel as a key colour, $00BBGGRR.
 std::uint32_t keyColorOf(const QImage& bitmap);
 
-// The same pixels with exactly `color` drawn as fully transparent.
+// The same pixels with exactly `color` drawn as fully transparent; those pixels keep their
+// colour, so the outline can still be taken from the result.
 QImage withTransparentColor(const QImage& bitmap, QRgb color);
 
 } // namespace kimbo

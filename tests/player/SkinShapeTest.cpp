@@ -93,7 +93,8 @@ TEST(SkinShape, OnlyExactMagentaBecomesTransparentForDrawing)
     bitmap.setPixel(1, 0, qRgb(255, 1, 255));
     bitmap.setPixel(2, 0, qRgba(10, 20, 30, 255));
     const QImage drawn = withTransparentColor(bitmap, SkinTransparentColor);
-    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+    EXPECT_EQ(drawn.pixel(0, 0), qRgba(255, 0, 255, 0));
+    EXPECT_EQ(keyColorOf(drawn), 0xFF00FFu);
     EXPECT_EQ(drawn.pixel(1, 0), qRgb(255, 1, 255));
     EXPECT_EQ(drawn.pixel(2, 0), qRgb(10, 20, 30));
 }
