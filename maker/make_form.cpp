@@ -7,6 +7,7 @@
 #include "GreetingFolder.h"
 #include "GreetingScript.h"
 #include "KimboApplication.h"
+#include "LineList.h"
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,13 +244,11 @@ void TMainForm::createLineControls()
                             QRect(328, 181, 64, 26));
     bind(BitBtn2, &TMainForm::BitBtn2Click);
 
-    TheStrings = new QListWidget(this);
+    TheStrings = new LineList(this);
     TheStrings->setObjectName(QStringLiteral("TheStrings"));
     TheStrings->setGeometry(16, 216, 296, 168);
-    TheStrings->setSelectionMode(QAbstractItemView::SingleSelection);
-    TheStrings->setSortingEnabled(false);
-    TheStrings->viewport()->installEventFilter(this);
-    TheStrings->installEventFilter(this);
+    connect(TheStrings, &LineList::userClicked, this,
+            [this] { runReported([this] { TheStringsClick(); }); });
 
     DelLine = pictureButton(this, "DelLine", QStringLiteral("Remove Selected"),
                             buttonIcon(QStringLiteral("list-remove"), QStringLiteral("remove")),
@@ -292,22 +290,6 @@ void TMainForm::bind(QAbstractButton* button, void (TMainForm::*handler)())
 {
     connect(button, &QAbstractButton::clicked, this,
             [this, handler] { runReported([this, handler] { (this->*handler)(); }); });
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // A click in the list, by mouse or by the keys that move its selection.
-    const bool click = watched == TheStrings->viewport()
-                       && event->type() == QEvent::MouseButtonRelease;
-    bool key = false;
-    if (watched == TheStrings && event->type() == QEvent::KeyRelease) {
-        const int code = static_cast<QKeyEvent*>(event)->key();
-        // Tab and Backtab only bring the focus; Shift, Control and the like select nothing.
-        key = code != Qt::Key_Tab && code != Qt::Key_Backtab && code < Qt::Key_Shift;
-    }
-    if (click || key)
-        runReported([this] { TheStringsClick(); });
-    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::Button1Click()

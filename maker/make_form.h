@@ -10,7 +10,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -19,6 +18,7 @@ class QToolButton;
 namespace kimbo {
 
 class ColorButton;
+class LineList;
 class MakerDialogs;
 class ScriptDocument;
 class THelpBox;
@@ -44,9 +44,6 @@ public:
     const TZaveMusicPlayer& musicPlayer() const { return *m_music; }
     // The chosen song's full path; empty while none was chosen.
     const QString& songPath() const { return m_songPath; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createTextControls();
@@ -113,7 +110,7 @@ private:
     QLabel* Label4;
     QLineEdit* StringLine;
     QPushButton* BitBtn2;
-    QListWidget* TheStrings;
+    LineList* TheStrings;
     QPushButton* DelLine;
     QPushButton* MoveLineUp;
     QPushButton* MoveLineDown;

@@ -1,0 +1,29 @@
+// The message line list: reports clicks once the selection they make is in place.
+#include "LineList.h"
+
+#include <QKeyEvent>
+
+namespace kimbo {
+
+LineList::LineList(QWidget* parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+}
+
+void LineList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    Q_EMIT userClicked();
+}
+
+void LineList::keyPressEvent(QKeyEvent* event)
+{
+    const QItemSelection before = selectionModel()->selection();
+    QListWidget::keyPressEvent(event);
+    if (selectionModel()->selection() != before)
+        Q_EMIT userClicked();
+}
+
+} // namespace kimbo
