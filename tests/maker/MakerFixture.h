@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         KimboApplication::setReporter([this](const QString& message) { reported << message; });
-        form = std::make_unique<TMainForm>(dialogs, sourceFolder());
+        form = std::make_unique<TMainForm>(dialogs, sourceFolder(), soundOutput());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -28,6 +28,9 @@ protected:
 
     // The folder that holds the player and libraries a greeting receives.
     virtual QString sourceFolder() const { return QStringLiteral(KIMBO_BIN_DIR); }
+
+    // The preview's sound output; the platform's (silent in tests) unless a test gives one.
+    virtual std::shared_ptr<WaveOutBackend> soundOutput() const { return {}; }
 
     template <class Widget = QWidget>
     Widget* control(const char* name) const

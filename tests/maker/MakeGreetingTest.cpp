@@ -1,0 +1,234 @@
+// "Make Message": the script's exact bytes, the files of the greeting folder, and every way a
+// step can fail.
+#include "GreetingFolder.h"
+#include "MakerFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace kimbo;
+using namespace kimbo::test;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QString shipped(const std::string& name)
+{
+    return QString::fromStdString(name);
+}
+
+// What the test puts beside the maker for each shipped file.
+QByteArray bytesOf(const GreetingFolder::ShippedFile& file)
+{
+    return QByteArray("bytes of ") + file.source.c_str();
+}
+
+class MakeGreetingTest : public MakerFixture
+{
+protected:
+    // Beside the "maker": a player and three libraries whose bytes name them.
+    MakeGreetingTest()
+    {
+        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+            writeFile(sources.filePath(shipped(file.source)), bytesOf(file));
+    }
+    QString sourceFolder() const override { return sources.path(); }
+
+    // Makes into `folder`: Make Message, with the folder dialog answered.
+    void makeInto(const QString& folder)
+    {
+        dialogs.folder = folder;
+        click("MakeExe");
+    }
+    void chooseSong(const QString& path)
+    {
+        dialogs.musicFile = path;
+        click("BitBtn1");
+    }
+    QString target(const char* name) const { return greeting.filePath(QString::fromLatin1(name)); }
+    QStringList fiveFiles() const
+    {
+        QStringList names{"kimbo.script"};
+        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+            names << shipped(file.target);
+        names.sort();
+        return names;
+    }
+    QByteArray script() const { return readAll(target("kimbo.script")); }
+
+    QTemporaryDir sources;
+    QTemporaryDir greeting;
+    QTemporaryDir elsewhere;
+};
+
+TEST_F(MakeGreetingTest, WritesTheExampleScriptAndSixFiles)
+{
+    QFont font(QStringLiteral("Comic Sans MS"), 14);
+    font.setBold(true);
+    dialogs.font = FontChoice{font, QColor(255, 128, 0)};
+    click("Button1");
+    control<QSpinBox>("StringSpeed")->setValue(2500);
+    const QString song = elsewhere.filePath(QStringLiteral("our song.ogg"));
+    writeFile(song, "song bytes");
+    chooseSong(song);
+    addLines({"Happy birthday!", "Hugs & kisses <3", QStringLiteral("Caf\u00E9 at 8?"), "",
+              "  see you soon"});
+
+    makeInto(greeting.path());
+
+    EXPECT_EQ(script(), readAll(QStringLiteral(KIMBO_TEST_DATA_DIR "/maker/example.script")));
+    QStringList six = fiveFiles() << "our song.ogg";
+    six.sort();
+    EXPECT_EQ(filesIn(greeting.path()), six);
+    EXPECT_EQ(readAll(target("our song.ogg")), "song bytes");
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        EXPECT_EQ(readAll(greeting.filePath(shipped(file.target))), bytesOf(file));
+    EXPECT_EQ(dialogs.opened, QList<QUrl>{QUrl::fromLocalFile(greeting.path())});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_F(MakeGreetingTest, WithoutASongWritesFiveFilesAndShowsNoFolder)
+{
+    addLines({"one", "two", "three"});
+    control<QCheckBox>("RepeatSong")->setChecked(true);
+    makeInto(greeting.path());
+
+    EXPECT_EQ(filesIn(greeting.path()), fiveFiles());
+    const QByteArray written = script();
+    EXPECT_TRUE(written.contains("    <Song>Song...</Song>\r\n"));
+    EXPECT_TRUE(written.contains("    <Repeat>-1</Repeat>\r\n"));
+    EXPECT_TRUE(written.contains("    <FontColor>clWhite</FontColor>\r\n"));
+    EXPECT_TRUE(written.contains("    <line0>one</line0>\r\n    <line1>two</line1>\r\n"
+                                 "    <line2>three</line2>\r\n  </strings>\r\n"));
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MakeGreetingTest, ThePlayerCanBeStartedEvenWhenItsSourceCannot)
+{
+    const QString player = sources.filePath(shipped(GreetingFolder::playerProgram().source));
+    QFile::setPermissions(player, QFile::ReadOwner | QFile::WriteOwner);
+    addLine("hi");
+    makeInto(greeting.path());
+
+    const auto permissions =
+        QFile::permissions(greeting.filePath(shipped(GreetingFolder::playerProgram().target)));
+    EXPECT_TRUE(permissions & QFile::ExeOwner);
+    EXPECT_TRUE(permissions & QFile::ExeOther);
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+        if (!file.executable) {
+            EXPECT_FALSE(QFile::permissions(greeting.filePath(shipped(file.target)))
+                         & QFile::ExeOwner)
+                << file.target;
+        }
+    }
+}
+
+TEST_F(MakeGreetingTest, MakingTwiceReplacesEverythingAndKeepsTheFirstSong)
+{
+    writeFile(elsewhere.filePath(QStringLiteral("first.ogg")), "first");
+    writeFile(elsewhere.filePath(QStringLiteral("second.ogg")), "second");
+    chooseSong(elsewhere.filePath(QStringLiteral("first.ogg")));
+    addLines({"a", "b", "c"});
+    makeInto(greeting.path());
+
+    const GreetingFolder::ShippedFile& player = GreetingFolder::playerProgram();
+    writeFile(sources.filePath(shipped(player.source)), "a newer player");
+    chooseSong(elsewhere.filePath(QStringLiteral("second.ogg")));
+    click("BitBtn7");
+    addLine("only");
+    makeInto(greeting.path());
+
+    QStringList expected = fiveFiles() << "first.ogg" << "second.ogg";
+    expected.sort();
+    EXPECT_EQ(filesIn(greeting.path()), expected);
+    EXPECT_EQ(readAll(greeting.filePath(shipped(player.target))), "a newer player");
+    EXPECT_TRUE(script().contains("<Song>second.ogg</Song>"));
+    EXPECT_TRUE(script().contains("  <strings>\r\n    <line0>only</line0>\r\n  </strings>\r\n"));
+    EXPECT_FALSE(script().contains("line1"));
+    EXPECT_EQ(dialogs.opened.size(), 2);
+}
+
+TEST_F(MakeGreetingTest, AScriptThatCannotBeCreatedIsReportedAndNothingIsCopied)
+{
+    const QString plainFile = elsewhere.filePath(QStringLiteral("not a folder"));
+    writeFile(plainFile, "x");
+    writeFile(elsewhere.filePath(QStringLiteral("song.ogg")), "song");
+    chooseSong(elsewhere.filePath(QStringLiteral("song.ogg")));
+    addLine("hi");
+    const QString folder = plainFile + QStringLiteral("/greeting");
+    makeInto(folder);
+
+    EXPECT_EQ(reported,
+              QStringList{QStringLiteral("Unable to create file \"%1/kimbo.script\"").arg(folder)});
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(readAll(plainFile), "x");
+
+    // The window stays usable: the next make goes through.
+    makeInto(greeting.path());
+    EXPECT_TRUE(filesIn(greeting.path()).contains("song.ogg"));
+}
+
+TEST_F(MakeGreetingTest, TheMakersOwnFolderAsTargetLeavesItsFilesIntact)
+{
+    addLine("hi");
+    makeInto(sources.path());
+
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        EXPECT_EQ(readAll(sources.filePath(shipped(file.source))), bytesOf(file));
+    EXPECT_FALSE(QFile::exists(target("kimbo.script"))); // written beside the maker instead
+    EXPECT_TRUE(readAll(sources.filePath(QStringLiteral("kimbo.script"))).contains("<line0>hi"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSteps)
+{
+    const GreetingFolder::ShippedFile& library = GreetingFolder::shippedFiles().front();
+    const GreetingFolder::ShippedFile& player = GreetingFolder::playerProgram();
+    QFile::remove(sources.filePath(shipped(library.source)));
+    // A folder where the player should go cannot be replaced by a file.
+    ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(player.target)));
+    const QString song = elsewhere.filePath(QStringLiteral("song.ogg"));
+    writeFile(song, "song");
+    chooseSong(song);
+    addLine("hi");
+    makeInto(greeting.path());
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString& text = dialogs.messages.front();
+    EXPECT_TRUE(text.contains(shipped(library.target) + ": cannot read")) << text.toStdString();
+    EXPECT_TRUE(text.contains("No such file")) << text.toStdString();
+    EXPECT_TRUE(text.contains(shipped(player.target) + ": cannot write")) << text.toStdString();
+    // Everything else went through first, the folder was shown, and the message came last.
+    EXPECT_EQ(readAll(target("song.ogg")), "song");
+    EXPECT_TRUE(QFile::exists(target("kimbo.script")));
+    EXPECT_EQ(dialogs.asked.mid(dialogs.asked.indexOf("folder")),
+              (QStringList{"folder", "open", "message"}));
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+} // namespace
