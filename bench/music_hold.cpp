@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,13 +26,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds each kind of operation held the GUI thread, every time it ran.
+// Milliseconds each kind of operation held the GUI thread, every time it ran: wall time, and
+// the thread's own CPU time (which other programs on a busy machine do not inflate).
 std::map<std::string, std::vector<double>> g_holds;
+std::map<std::string, std::vector<double>> g_cpu;
 bool g_songEnded = false;
 
-double Since(Clock::time_point start)
+double ThreadCpuMs()
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Runs `operation` and records how long it held the thread under `name`, or under the name
+// `rename` gives afterwards.
+template <typename Operation>
+void Time(const std::string& name, Operation operation,
+          const std::function<std::string()>& rename = nullptr)
+{
+    const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
+    operation();
+    const double cpu = ThreadCpuMs() - cpuStart;
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const std::string key = rename ? rename() : name;
+    g_holds[key].push_back(wall);
+    g_cpu[key].push_back(cpu);
 }
 
 // Times the delivery of every completion event: a fill, or the end of a song and its restart.
@@ -44,20 +66,12 @@ public:
         if (event->type() != TWaveOut::kBlockDoneEvent)
             return QCoreApplication::notify(receiver, event);
         g_songEnded = false;
-        const auto start = Clock::now();
-        const bool result = QCoreApplication::notify(receiver, event);
-        g_holds[g_songEnded ? "song end and loop restart" : "fill (one completion)"].push_back(Since(start));
+        bool result = false;
+        Time("", [&] { result = QCoreApplication::notify(receiver, event); },
+             [] { return g_songEnded ? "song end and loop restart" : "fill (one completion)"; });
         return result;
     }
 };
-
-template <typename Operation>
-void Time(const std::string& name, Operation operation)
-{
-    const auto start = Clock::now();
-    operation();
-    g_holds[name].push_back(Since(start));
-}
 
 void RunUntil(const bool& done)
 {
@@ -111,11 +125,13 @@ int main(int argc, char** argv)
 
     std::printf("\nLongest hold of the GUI thread per operation, ms (SDL %s driver; goal < 10)\n",
                 std::getenv("SDL_AUDIODRIVER"));
-    std::printf("  %-38s %6s %8s %8s\n", "operation", "runs", "median", "longest");
+    std::printf("  %-38s %5s %8s %8s %12s\n", "operation", "runs", "median", "longest",
+                "longest CPU");
     for (auto& [name, holds] : g_holds) {
         std::sort(holds.begin(), holds.end());
-        std::printf("  %-38s %6zu %8.3f %8.3f\n", name.c_str(), holds.size(), holds[holds.size() / 2],
-                    holds.back());
+        const double cpu = *std::max_element(g_cpu[name].begin(), g_cpu[name].end());
+        std::printf("  %-38s %5zu %8.3f %8.3f %12.3f\n", name.c_str(), holds.size(),
+                    holds[holds.size() / 2], holds.back(), cpu);
     }
     return 0;
 }
