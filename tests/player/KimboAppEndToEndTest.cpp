@@ -1,0 +1,204 @@
+// The built KimboApp in a greeting folder of its own, under X: shape, pictures, song and exit.
+#include "TestSongs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int TickMs = 2000;
+
+// Runs a command to its end and gives its standard output.
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QImage screenshot(const QString& path)
+{
+    run("import", {"-window", "root", path});
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// The skin with one frame of a sheet drawn into the bear's place, as the window draws it.
+QImage expectedWindow(const QImage& sheet, int frames, int frame)
+{
+    QImage picture(":/kimbo/player/skin.png");
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = sheet.width() / frames;
+    QPainter(&picture).drawImage(QPoint(8, 16), sheet, QRect((frame - 1) * w, 0, w, sheet.height()));
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// Mean difference per channel over the bear's place above the text line.
+double bearDifference(const QImage& window, const QImage& expected)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 16; y < 228; y += 2) {
+        for (int x = 8; x < 308; x += 2) {
+            const QRgb a = window.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                + std::abs(qBlue(a) - qBlue(b));
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+// The smallest difference to any frame of the sheet: small when one of them is showing.
+double bestFrameDifference(const QImage& window, const QString& sheetPath, int frames)
+{
+    const QImage sheet(sheetPath);
+    double best = 1e9;
+    for (int frame = 1; frame <= frames; ++frame)
+        best = std::min(best, bearDifference(window, expectedWindow(sheet, frames, frame)));
+    return best;
+}
+
+// Pixels of the text line in pure green, the colour the script asks for.
+int greenTextPixels(const QImage& window)
+{
+    int count = 0;
+    for (int y = 232; y < 270; ++y) {
+        for (int x = 32; x < 300; ++x) {
+            const QRgb p = window.pixel(x, y);
+            count += qGreen(p) > 180 && qRed(p) < 100 && qBlue(p) < 100;
+        }
+    }
+    return count;
+}
+
+class KimboAppEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
+        ASSERT_TRUE(greeting.isValid() && elsewhere.isValid());
+        const QDir bin(KIMBO_BIN_DIR);
+        for (const char* name : {"KimboApp", "libvorbisfile.so.3", "libvorbis.so.0", "libogg.so.0"})
+            ASSERT_TRUE(QFile::copy(bin.filePath(name), file(name))) << name;
+        QFile(file("KimboApp")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        kimbo::test::WriteTestSong(file("tune.ogg").toStdString(), 2, 44100, 2.0);
+        QFile script(file("kimbo.script"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp><setup>"
+                     "<Font>DejaVu Sans</Font><FontSize>14</FontSize><Bold>-1</Bold>"
+                     "<FontColor>clLime</FontColor><Timer>"
+                     + QByteArray::number(TickMs)
+                     + "</Timer><Song>tune.ogg</Song><Repeat>0</Repeat></setup><strings>"
+                       "<line0>Happy birthday!</line0><line1>Hugs &amp; kisses</line1>"
+                       "</strings></KimboApp>\r\n");
+    }
+
+    void TearDown() override
+    {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished(5000);
+        }
+    }
+
+    QString file(const QString& name) const { return QDir(greeting.path()).filePath(name); }
+
+    // The player's visible top-level window, or empty while it has none.
+    QString windowId()
+    {
+        return run("xdotool", {"search", "--onlyvisible", "--pid",
+                               QString::number(player.processId())})
+            .section('\n', 0, 0)
+            .trimmed();
+    }
+
+    QTemporaryDir greeting;
+    QTemporaryDir elsewhere; // the current folder: the greeting must not depend on it
+    QProcess player;
+};
+
+} // namespace
+
+TEST_F(KimboAppEndToEnd, GreetingPlaysInItsShapedWindowAndTheKnobEndsIt)
+{
+    const QString audio = QDir(elsewhere.path()).filePath("audio.raw");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("SDL_AUDIODRIVER", "disk");
+    env.insert("SDL_DISKAUDIOFILE", audio);
+    player.setProcessEnvironment(env);
+    player.setWorkingDirectory(elsewhere.path());
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    player.start(file("KimboApp"), {});
+    ASSERT_TRUE(player.waitForStarted(5000));
+
+    QString id;
+    while (id.isEmpty() && sinceStart.elapsed() < 15000) {
+        QThread::msleep(20);
+        id = windowId();
+    }
+    ASSERT_FALSE(id.isEmpty()) << "the window never mapped: "
+                               << player.readAllStandardError().toStdString()
+                               << run("xwininfo", {"-root", "-tree"}).toStdString()
+                               << " state " << player.state();
+    const QImage beforeTick = screenshot(file("before.png"));
+
+    // Borderless, centred, in the outline of the skin.
+    const QString info = run("xwininfo", {"-id", id, "-shape"});
+    EXPECT_TRUE(info.contains("Width: 375")) << info.toStdString();
+    EXPECT_TRUE(info.contains("Height: 284")) << info.toStdString();
+    EXPECT_TRUE(info.contains("Window shape extents:")) << info.toStdString();
+    const int left = info.section("Absolute upper-left X:", 1).section('\n', 0, 0).toInt();
+    const int top = info.section("Absolute upper-left Y:", 1).section('\n', 0, 0).toInt();
+    EXPECT_EQ(left, (beforeTick.width() - 375) / 2);
+    EXPECT_EQ(top, (beforeTick.height() - 284) / 2);
+    const QRect place(left, top, 375, 284);
+
+    const QImage first = beforeTick.copy(place);
+    EXPECT_LT(bestFrameDifference(first, ":/kimbo/player/bear.png", 5), 6.0);
+    EXPECT_EQ(greenTextPixels(first), 0);
+
+    QThread::msleep(std::max<qint64>(0, TickMs * 3 / 2 - sinceStart.elapsed()));
+    const QImage line = screenshot(file("line.png")).copy(place);
+    EXPECT_GT(greenTextPixels(line), 50);
+    EXPECT_LT(bestFrameDifference(line, ":/kimbo/player/bear.png", 5), 6.0);
+
+    QThread::msleep(std::max<qint64>(0, TickMs * 7 / 2 - sinceStart.elapsed()));
+    const QImage hug = screenshot(file("hug.png")).copy(place);
+    hug.save(QDir(KIMBO_BIN_DIR).filePath("../player-hug.png"));
+    EXPECT_LT(bestFrameDifference(hug, ":/kimbo/player/KimboHug.png", 3), 6.0);
+    EXPECT_GT(bestFrameDifference(hug, ":/kimbo/player/bear.png", 5), 10.0);
+    EXPECT_GT(greenTextPixels(hug), 50);
+
+    // The song went to the sound output whole, from the greeting folder.
+    const std::string pcm = kimbo::test::DecodeTestSong(file("tune.ogg").toStdString());
+    ASSERT_FALSE(pcm.empty());
+    std::string written;
+    for (QElapsedTimer wait; written.find(pcm) == std::string::npos;) {
+        if (!wait.isValid())
+            wait.start();
+        if (wait.elapsed() > 10000)
+            break;
+        QThread::msleep(100);
+        written = kimbo::test::ReadFileBytes(audio.toStdString());
+    }
+    EXPECT_NE(written.find(pcm), std::string::npos)
+        << "audio file of " << written.size() << " bytes, song of " << pcm.size();
+
+    run("xdotool", {"mousemove", "--window", id, "329", "177", "click", "1"});
+    ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not end the program";
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0);
+}
