@@ -3,10 +3,10 @@
 #include "ScriptReader.h"
 
 #include "ScriptDocument.h"
-#include "ValueText.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -45,9 +45,17 @@ bool isPrologFiller(char c)
     }
 }
 
+// For every byte, whether it ends an element's name: whitespace, "/", ">" and "<".
+constexpr std::array<bool, 256> NameEnds = [] {
+    std::array<bool, 256> ends {};
+    for (char c : {' ', '\t', '\r', '\n', '/', '>', '<'})
+        ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+
 bool isNameByte(char c)
 {
-    return !isBlank(c) && c != '/' && c != '>' && c != '<';
+    return !NameEnds[static_cast<unsigned char>(c)];
 }
 
 bool isAttributeNameByte(char c)
@@ -60,6 +68,37 @@ bool isQuote(char c)
     return c == '"' || c == '\'';
 }
 
+// The value of every byte as a hexadecimal digit, 255 for bytes that are none.
+constexpr std::array<unsigned char, 256> HexDigits = [] {
+    std::array<unsigned char, 256> value {};
+    value.fill(255);
+    for (int i = 0; i < 10; ++i)
+        value[static_cast<std::size_t>('0' + i)] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 6; ++i) {
+        value[static_cast<std::size_t>('a' + i)] = static_cast<unsigned char>(10 + i);
+        value[static_cast<std::size_t>('A' + i)] = static_cast<unsigned char>(10 + i);
+    }
+    return value;
+}();
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+}
+
+// Whether the text at `p` is `word` (lower case) followed by ";", with the case of letters
+// ignored.
+bool isWord(const char* p, const char* end, std::string_view word)
+{
+    if (static_cast<std::size_t>(end - p) <= word.size() || p[word.size()] != ';')
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (lowerAscii(p[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
 // The reference starting at the ampersand `amp`: the byte it stands for and the position after
 // its ";", or nullptr when the text there is no reference the reader decodes.
 const char* decodeReference(const char* amp, const char* end, char& byte)
@@ -69,45 +108,80 @@ const char* decodeReference(const char* amp, const char* end, char& byte)
         return nullptr;
     if (*p == '#') {
         ++p;
-        int base = 10;
+        unsigned base = 10;
         if (p != end && (*p == 'x' || *p == 'X')) {
             base = 16;
             ++p;
         }
-        const char* const digits = p;
+        const char* const first = p;
         unsigned value = 0;
         for (; p != end; ++p) {
-            const int digit = digitValue(*p, base);
-            if (digit < 0)
+            const unsigned digit = HexDigits[static_cast<unsigned char>(*p)];
+            if (digit >= base)
                 break;
-            value = std::min(value * static_cast<unsigned>(base) + static_cast<unsigned>(digit),
-                             256u);
+            value = std::min(value * base + digit, 256u);
         }
-        if (p == digits || p == end || *p != ';' || value == 0 || value > 255)
+        if (p == first || p == end || *p != ';' || value == 0 || value > 255)
             return nullptr;
         byte = static_cast<char>(value);
         return p + 1;
     }
 
-    static constexpr std::array<std::pair<std::string_view, char>, 5> Named {{
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'}}};
-    const char* semicolon = p;
-    while (semicolon != end && *semicolon != ';' && semicolon - p < 4)
-        ++semicolon;
-    if (semicolon == end || *semicolon != ';')
-        return nullptr;
-    const std::string_view name(p, static_cast<std::size_t>(semicolon - p));
-    for (const auto& [text, value] : Named) {
-        if (namesEqual(name, text)) {
-            byte = value;
-            return semicolon + 1;
+    struct Named
+    {
+        std::string_view word;
+        char byte;
+    };
+    static constexpr Named Names[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'}};
+    const char first = lowerAscii(*p);
+    for (const Named& named : Names) {
+        if (named.word[0] == first && isWord(p, end, named.word)) {
+            byte = named.byte;
+            return p + named.word.size() + 1;
         }
     }
     return nullptr;
 }
 
+// Whether any of the eight bytes in `word` is an ampersand.
+bool hasAmpersand(std::uint64_t word)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>('&'));
+    return ((x - Ones) & ~x & Highs) != 0;
+}
+
+// Writes `raw` with its references decoded to `out`, which has room for all of `raw`; returns
+// the end of what it wrote. Runs without ampersands are copied eight bytes at a time.
+char* decodeInto(char* out, const char* raw, const char* rawEnd)
+{
+    for (;;) {
+        while (rawEnd - raw >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, raw, 8);
+            if (hasAmpersand(word))
+                break;
+            std::memcpy(out, &word, 8);
+            out += 8;
+            raw += 8;
+        }
+        while (raw != rawEnd && *raw != '&')
+            *out++ = *raw++;
+        if (raw == rawEnd)
+            return out;
+        char byte = '&';
+        const char* after = decodeReference(raw, rawEnd, byte);
+        *out++ = byte;
+        raw = after ? after : raw + 1;
+    }
+}
+
 std::string decodeName(std::string_view raw)
 {
+    if (raw.find('&') == std::string_view::npos)
+        return std::string(raw);
     std::string name;
     ScriptReader::appendDecoded(name, raw.data(), raw.data() + raw.size());
     return name;
@@ -151,23 +225,10 @@ ScriptReader::Result ScriptReader::read(std::string_view bytes)
 
 void ScriptReader::appendDecoded(std::string& out, const char* raw, const char* rawEnd)
 {
-    while (raw != rawEnd) {
-        const auto* amp = static_cast<const char*>(
-            std::memchr(raw, '&', static_cast<std::size_t>(rawEnd - raw)));
-        if (!amp) {
-            out.append(raw, rawEnd);
-            return;
-        }
-        out.append(raw, amp);
-        char byte = 0;
-        if (const char* after = decodeReference(amp, rawEnd, byte)) {
-            out.push_back(byte);
-            raw = after;
-        } else {
-            out.push_back('&');
-            raw = amp + 1;
-        }
-    }
+    const std::size_t used = out.size();
+    out.resize(used + static_cast<std::size_t>(rawEnd - raw));
+    char* const start = out.data();
+    out.resize(static_cast<std::size_t>(decodeInto(start + used, raw, rawEnd) - start));
 }
 
 void ScriptReader::fail(std::string_view message, const char* at) const
@@ -417,6 +478,9 @@ void ScriptReader::readEndTag(const Open& open)
 {
     m_p += 2; // the "</"
     const char* const nameStart = m_p;
+    const std::size_t size = open.rawName.size();
+    if (left() > size && std::memcmp(m_p, open.rawName.data(), size) == 0 && !isNameByte(m_p[size]))
+        m_p += size; // spelled as in the start tag, the usual case
     while (m_p != m_end && isNameByte(*m_p))
         ++m_p;
     const std::string_view name(nameStart, static_cast<std::size_t>(m_p - nameStart));
