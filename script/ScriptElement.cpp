@@ -1,6 +1,7 @@
 // One element of a greeting script: name, value, children, and the typed views of the value.
 #include "ScriptElement.h"
 
+#include "ScriptElementPool.h"
 #include "ValueText.h"
 
 namespace kimbo {
@@ -48,6 +49,16 @@ ScriptElement::~ScriptElement()
             pending.push_back(std::move(child));
         element->m_children.clear();
     }
+}
+
+void* ScriptElement::operator new(std::size_t size)
+{
+    return ScriptElementPool::allocate(size);
+}
+
+void ScriptElement::operator delete(void* memory, std::size_t size) noexcept
+{
+    ScriptElementPool::release(memory, size);
 }
 
 const ScriptElement* ScriptElement::findChild(std::string_view name) const

@@ -21,6 +21,10 @@ public:
     ScriptElement(const ScriptElement&) = delete;
     ScriptElement& operator=(const ScriptElement&) = delete;
 
+    // Elements live in ScriptElementPool: loading thousands of lines costs few allocations.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& value() const { return m_value; }

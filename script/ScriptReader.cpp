@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -99,8 +100,9 @@ bool isWord(const char* p, const char* end, std::string_view word)
     return true;
 }
 
-// The reference starting at the ampersand `amp`: the byte it stands for and the position after
-// its ";", or nullptr when the text there is no reference the reader decodes.
+// The reference starting at the ampersand `amp`: the position after its ";" and, in `byte`, the
+// byte it stands for; nullptr when the text there is no reference the reader decodes (`byte` is
+// then of no meaning).
 const char* decodeReference(const char* amp, const char* end, char& byte)
 {
     const char* p = amp + 1;
@@ -127,30 +129,58 @@ const char* decodeReference(const char* amp, const char* end, char& byte)
         return p + 1;
     }
 
-    struct Named
-    {
-        std::string_view word;
-        char byte;
-    };
-    static constexpr Named Names[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'}};
-    const char first = lowerAscii(*p);
-    for (const Named& named : Names) {
-        if (named.word[0] == first && isWord(p, end, named.word)) {
-            byte = named.byte;
-            return p + named.word.size() + 1;
-        }
+    const char* const name = p;
+    switch (lowerAscii(*name)) {
+    case 'a':
+        byte = '&';
+        if (isWord(name, end, "amp"))
+            return name + 4;
+        byte = '\'';
+        if (isWord(name, end, "apos"))
+            return name + 5;
+        break;
+    case 'l':
+        byte = '<';
+        if (isWord(name, end, "lt"))
+            return name + 3;
+        break;
+    case 'g':
+        byte = '>';
+        if (isWord(name, end, "gt"))
+            return name + 3;
+        break;
+    case 'q':
+        byte = '"';
+        if (isWord(name, end, "quot"))
+            return name + 5;
+        break;
+    default:
+        break;
     }
     return nullptr;
 }
 
-// Whether any of the eight bytes in `word` is an ampersand.
-bool hasAmpersand(std::uint64_t word)
+// A mask with the high bit set in the lowest byte of `word` that is an ampersand (and perhaps in
+// higher ones); zero when there is none.
+std::uint64_t ampersandMask(std::uint64_t word)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     constexpr std::uint64_t Highs = 0x8080808080808080u;
     const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>('&'));
-    return ((x - Ones) & ~x & Highs) != 0;
+    return (x - Ones) & ~x & Highs;
+}
+
+// The reference the writer puts for a byte from 128 to 255 ("&#xHH;"), or nullptr for others.
+const char* decodeHexByte(const char* amp, const char* end, char& byte)
+{
+    if (end - amp < 6 || amp[1] != '#' || (amp[2] | 0x20) != 'x' || amp[5] != ';')
+        return nullptr;
+    const unsigned high = HexDigits[static_cast<unsigned char>(amp[3])];
+    const unsigned low = HexDigits[static_cast<unsigned char>(amp[4])];
+    if (high > 15 || low > 15 || (high | low) == 0)
+        return nullptr;
+    byte = static_cast<char>(high * 16 + low);
+    return amp + 6;
 }
 
 // Writes `raw` with its references decoded to `out`, which has room for all of `raw`; returns
@@ -161,20 +191,35 @@ char* decodeInto(char* out, const char* raw, const char* rawEnd)
         while (rawEnd - raw >= 8) {
             std::uint64_t word;
             std::memcpy(&word, raw, 8);
-            if (hasAmpersand(word))
-                break;
-            std::memcpy(out, &word, 8);
-            out += 8;
-            raw += 8;
+            std::memcpy(out, &word, 8); // room: `out` never runs ahead of `raw`
+            const std::uint64_t mask = ampersandMask(word);
+            if (mask == 0) {
+                out += 8;
+                raw += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto before = static_cast<std::size_t>(std::countr_zero(mask) / 8);
+                out += before;
+                raw += before;
+            }
+            break;
         }
         while (raw != rawEnd && *raw != '&')
             *out++ = *raw++;
         if (raw == rawEnd)
             return out;
-        char byte = '&';
-        const char* after = decodeReference(raw, rawEnd, byte);
-        *out++ = byte;
-        raw = after ? after : raw + 1;
+        char byte = 0;
+        const char* after = decodeHexByte(raw, rawEnd, byte);
+        if (!after)
+            after = decodeReference(raw, rawEnd, byte);
+        if (after) {
+            *out++ = byte;
+            raw = after;
+        } else {
+            *out++ = '&'; // no reference: the ampersand stays, and reading goes on after it
+            ++raw;
+        }
     }
 }
 
