@@ -149,5 +149,22 @@ TEST(ScriptRoundTrip, DeepTreeWrittenAndReadWithoutRecursion)
     EXPECT_EQ(element->value(), "bottom");
 }
 
+TEST(ScriptRoundTrip, HugeValueReadsBack)
+{
+    std::mt19937 random(7);
+    std::string value(8'000'000, '\0');
+    for (char& c : value)
+        c = static_cast<char>(random());
+    ScriptDocument written;
+    written.setRootName("KimboApp");
+    written.root().addChild("strings").addText("line0", value);
+
+    ScriptDocument read;
+    read.parse(written.toBytes());
+    ASSERT_EQ(read.root().childCount(), 1u);
+    ASSERT_EQ(read.root().childAt(0).childCount(), 1u);
+    EXPECT_TRUE(read.root().childAt(0).childAt(0).value() == value);
+}
+
 } // namespace
 } // namespace kimbo
