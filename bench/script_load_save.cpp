@@ -157,7 +157,7 @@ public:
     {
         ConsoleReporter::Finalize();
         for (const int megabytes : {1, 4, 10, 16}) {
-            const std::string size = "/" + std::to_string(megabytes) + "/";
+            const std::string size = "/" + std::to_string(megabytes);
             const double ours = speedOf("BM_ScriptParse" + size);
             const double pugi = speedOf("BM_PugixmlLoadBuffer" + size);
             if (ours > 0 && pugi > 0)
@@ -168,11 +168,13 @@ public:
     }
 
 private:
-    double speedOf(const std::string& prefix) const
+    // The speed of one benchmark and size: its single run, or the median of its repetitions.
+    double speedOf(const std::string& name) const
     {
-        for (const auto& [name, speed] : m_speed) {
-            if ((name + "/").rfind(prefix, 0) == 0)
-                return speed;
+        for (const std::string& key : {name, name + "_median"}) {
+            const auto found = m_speed.find(key);
+            if (found != m_speed.end())
+                return found->second;
         }
         return 0;
     }

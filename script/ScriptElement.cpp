@@ -4,6 +4,8 @@
 #include "ScriptElementPool.h"
 #include "ValueText.h"
 
+#include <iterator>
+
 namespace kimbo {
 
 namespace {
@@ -45,9 +47,12 @@ ScriptElement::~ScriptElement()
     while (!pending.empty()) {
         std::unique_ptr<ScriptElement> element = std::move(pending.back());
         pending.pop_back();
-        for (auto& child : element->m_children)
-            pending.push_back(std::move(child));
-        element->m_children.clear();
+        auto& children = element->m_children;
+        if (children.size() > pending.size())
+            children.swap(pending); // keeps the longer list in place instead of copying it
+        pending.insert(pending.end(), std::make_move_iterator(children.begin()),
+                       std::make_move_iterator(children.end()));
+        children.clear();
     }
 }
 
