@@ -67,63 +67,81 @@ private:
     std::uint64_t m_samples = 0;
 };
 
-// Best CPU milliseconds per audio second seen in each run.
-double g_bare = std::numeric_limits<double>::infinity();
-double g_player = std::numeric_limits<double>::infinity();
-
-void Report(benchmark::State& state, double& best, double cpuSeconds)
+// CPU seconds of one plain decode of the song: ov_read into a 64 KiB buffer until the end.
+double BareLoopCpu(const std::string& song)
 {
-    const double perAudioSecond = cpuSeconds * 1000 / bench::BenchSongSeconds();
-    best = std::min(best, perAudioSecond);
-    state.counters["cpu_ms_per_audio_s"] = perAudioSecond;
+    const double start = bench::ProcessCpuSeconds();
+    OggVorbis_File file;
+    if (ov_fopen(song.c_str(), &file) != 0)
+        return -1;
+    static char buffer[0x10000];
+    int link = 0;
+    long total = 0;
+    for (;;) {
+        const long r = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
+        if (r == OV_HOLE)
+            continue;
+        if (r <= 0)
+            break;
+        total += r;
+    }
+    ov_clear(&file);
+    benchmark::DoNotOptimize(total);
+    return bench::ProcessCpuSeconds() - start;
+}
+
+// CPU seconds of the music player playing the song through an output that takes every block
+// at once: the fill, the device's queueing and completion events, the status updates.
+double PlayerFillCpu(const std::string& song)
+{
+    static const auto backend = std::make_shared<InstantWaveOutBackend>();
+    const double start = bench::ProcessCpuSeconds();
+    TZaveMusicPlayer player(nullptr, backend);
+    bool ended = false;
+    player.OnSongEnd = [&ended](TZaveMusicPlayer&) { ended = true; };
+    player.Play(song);
+    while (!ended)
+        QCoreApplication::sendPostedEvents();
+    return bench::ProcessCpuSeconds() - start;
+}
+
+// CPU seconds of oggdec decoding the song to nowhere; negative when it is not there.
+double OggdecCpu(const std::string& song)
+{
+    const auto cost = bench::RunAndMeasure({"oggdec", "-Q", "-o", "/dev/null", song});
+    return cost.ran ? cost.cpuSeconds : -1;
+}
+
+double PerAudioSecond(double cpuSeconds)
+{
+    return cpuSeconds * 1000 / bench::BenchSongSeconds();
+}
+
+void Measure(benchmark::State& state, double (*decode)(const std::string&))
+{
+    const std::string song = bench::BenchSong();
+    for (auto _ : state) {
+        const double cpu = decode(song);
+        if (cpu < 0) {
+            state.SkipWithError("cannot decode the song");
+            return;
+        }
+        state.counters["cpu_ms_per_audio_s"] = PerAudioSecond(cpu);
+    }
 }
 
 void BM_BareOvReadLoop(benchmark::State& state)
 {
-    const std::string song = bench::BenchSong();
-    for (auto _ : state) {
-        const double start = bench::ProcessCpuSeconds();
-        OggVorbis_File file;
-        if (ov_fopen(song.c_str(), &file) != 0) {
-            state.SkipWithError("cannot open the song");
-            return;
-        }
-        static char buffer[0x10000];
-        int link = 0;
-        long total = 0;
-        for (;;) {
-            const long r = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
-            if (r == OV_HOLE)
-                continue;
-            if (r <= 0)
-                break;
-            total += r;
-        }
-        ov_clear(&file);
-        benchmark::DoNotOptimize(total);
-        Report(state, g_bare, bench::ProcessCpuSeconds() - start);
-    }
+    Measure(state, &BareLoopCpu);
 }
 
 void BM_PlayerFillPath(benchmark::State& state)
 {
-    const std::string song = bench::BenchSong();
-    auto backend = std::make_shared<InstantWaveOutBackend>();
-    for (auto _ : state) {
-        const double start = bench::ProcessCpuSeconds();
-        TZaveMusicPlayer player(nullptr, backend);
-        bool ended = false;
-        player.OnSongEnd = [&ended](TZaveMusicPlayer&) { ended = true; };
-        player.Play(song);
-        while (!ended)
-            QCoreApplication::sendPostedEvents();
-        Report(state, g_player, bench::ProcessCpuSeconds() - start);
-    }
+    Measure(state, &PlayerFillCpu);
 }
 
-// Runs the bare loop and the player in turns, so that both meet the same machine load.
-BENCHMARK(BM_BareOvReadLoop)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayerFillPath)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOvReadLoop)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerFillPath)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -131,24 +149,29 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::BenchSong();
+    const std::string song = bench::BenchSong();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nDecode cost, CPU ms per audio second (best run, %.0f s stereo 44.1 kHz q5 song)\n",
-                bench::BenchSongSeconds());
-    std::printf("  bare ov_read loop      %6.3f\n", g_bare);
-    std::printf("  player fill path       %6.3f   player / bare = %.3f (goal <= 1.02)\n", g_player,
-                g_player / g_bare);
-    if (bench::OnPath("oggdec")) {
-        double best = std::numeric_limits<double>::infinity();
-        for (int run = 0; run < 3; ++run) {
-            const auto cost = bench::RunAndMeasure({"oggdec", "-Q", "-o", "/dev/null", bench::BenchSong()});
-            if (cost.ran)
-                best = std::min(best, cost.cpuSeconds * 1000 / bench::BenchSongSeconds());
-        }
-        std::printf("  oggdec                 %6.3f   player / oggdec = %.3f (goal < 1)\n", best,
-                    g_player / best);
+    // The ratios come from rounds that run every decoder in turn, so that all of them meet the
+    // same machine load and clock speed; each keeps its best round.
+    const bool withOggdec = bench::OnPath("oggdec");
+    double bare = std::numeric_limits<double>::infinity();
+    double player = bare;
+    double oggdec = bare;
+    for (int round = 0; round < 7; ++round) {
+        bare = std::min(bare, PerAudioSecond(BareLoopCpu(song)));
+        player = std::min(player, PerAudioSecond(PlayerFillCpu(song)));
+        if (withOggdec)
+            oggdec = std::min(oggdec, PerAudioSecond(OggdecCpu(song)));
     }
+    std::printf("\nDecode cost, CPU ms per audio second (best of 7 rounds, %.0f s stereo 44.1 kHz q5 song)\n",
+                bench::BenchSongSeconds());
+    std::printf("  bare ov_read loop      %6.3f\n", bare);
+    std::printf("  player fill path       %6.3f   player / bare = %.3f (goal <= 1.02)\n", player,
+                player / bare);
+    if (withOggdec)
+        std::printf("  oggdec                 %6.3f   player / oggdec = %.3f (goal < 1)\n", oggdec,
+                    player / oggdec);
     return 0;
 }
