@@ -5,6 +5,17 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIMBO_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KIMBO_LEAK_CHECKED 1
+#endif
+#if KIMBO_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -15,6 +26,20 @@
 namespace kimbo::test {
 
 namespace {
+
+// Leaks of what is allocated while one of these lives are not reported by the leak checker.
+class LeakCheckPause
+{
+public:
+#if KIMBO_LEAK_CHECKED
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+#else
+    LeakCheckPause() = default;
+#endif
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+};
 
 constexpr int kChunkFrames = 1024;
 
@@ -29,7 +54,13 @@ void EncodeLink(std::ofstream& out, const SongLink& link, float quality, int ser
 {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, link.channels, link.rate, quality) != 0) {
+    int refused = 0;
+    {
+        // libvorbisenc 1.3.7 never frees one record of its six-channel setup.
+        [[maybe_unused]] const LeakCheckPause pause;
+        refused = vorbis_encode_init_vbr(&info, link.channels, link.rate, quality);
+    }
+    if (refused != 0) {
         vorbis_info_clear(&info);
         throw std::runtime_error("the encoder refuses this format");
     }
