@@ -26,7 +26,7 @@ const std::vector<ShippedFile>& shippedFiles();
 const ShippedFile& playerProgram();
 
 // `folder` and `name` joined with the platform's separator; a folder ending in a separator
-// joins without doubling it.
+// joins without doubling it, and an empty folder gives `name` alone.
 std::string join(std::string_view folder, std::string_view name);
 // Everything after the last '/', '\\' or ':' (the whole text when it has none).
 std::string fileNamePart(std::string_view path);
