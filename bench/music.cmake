@@ -25,3 +25,5 @@ target_link_libraries(music_play_minimal PRIVATE SDL2::SDL2 PkgConfig::VORBIS)
 set_target_properties(music_play_probe music_play_minimal PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 add_dependencies(music_play music_play_probe music_play_minimal)
+kimbo_add_benchmark(music_gap SOURCES ${CMAKE_CURRENT_LIST_DIR}/music_gap.cpp
+  LIBS kimbo_music kimbo_music_bench_song)

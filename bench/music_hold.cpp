@@ -76,7 +76,7 @@ public:
 void RunUntil(const bool& done)
 {
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_GuiThreadHold(benchmark::State& state)
