@@ -24,6 +24,8 @@ namespace {
 constexpr int kBytesPerSample = 2;
 // Room for one read of a song whose channels must be mixed into the device's.
 constexpr std::size_t kMixScratchSize = 0x10000;
+// The largest frame a stream can have: 255 channels of 16 bits.
+constexpr std::size_t kLargestFrame = 255 * kBytesPerSample;
 
 std::string KbpsText(double bitsPerSecond)
 {
@@ -73,10 +75,43 @@ struct TZaveMusicPlayer::Private
     std::vector<char> pending; // mixed PCM that did not fit the last block
     std::size_t pendingOffset = 0;
 
+    char* Scratch();
+    int ScratchRead(std::uint32_t room) const;
+    bool FollowLink(int newLink);
     std::uint32_t TakePending(char* data, std::uint32_t capacity);
     std::uint32_t CopyInto(const char* source, std::size_t bytes, char* data, std::uint32_t room);
     std::uint32_t MixInto(const char* source, std::size_t bytes, char* data, std::uint32_t room);
 };
+
+// The buffer reads of a stream that must be mixed go to; allocated once per player.
+char* TZaveMusicPlayer::Private::Scratch()
+{
+    if (mixScratch.empty())
+        mixScratch.resize(kMixScratchSize);
+    return mixScratch.data();
+}
+
+// Bytes to read into the scratch buffer for `room` bytes of device PCM: at least one frame
+// of any stream, at most the scratch buffer.
+int TZaveMusicPlayer::Private::ScratchRead(std::uint32_t room) const
+{
+    const std::size_t frames = room / (static_cast<std::size_t>(deviceChannels) * kBytesPerSample);
+    const std::size_t bytes = frames * static_cast<std::size_t>(linkChannels) * kBytesPerSample;
+    return static_cast<int>(std::clamp(bytes, kLargestFrame, kMixScratchSize));
+}
+
+// Takes note of the logical stream a read came from; false when its rate differs from the
+// device's, which would play at the wrong speed and pitch: the song ends there.
+bool TZaveMusicPlayer::Private::FollowLink(int newLink)
+{
+    if (newLink != link) {
+        const vorbis_info* info = ov_info(decoder.File(), newLink);
+        link = newLink;
+        linkChannels = info->channels;
+        linkRate = info->rate;
+    }
+    return linkRate == deviceRate;
+}
 
 // Hands out PCM mixed earlier that did not fit its block.
 std::uint32_t TZaveMusicPlayer::Private::TakePending(char* data, std::uint32_t capacity)
@@ -237,52 +272,32 @@ void TZaveMusicPlayer::Stop()
 std::uint32_t TZaveMusicPlayer::Fill(char* data, std::uint32_t capacity)
 {
     std::uint32_t filled = d->TakePending(data, capacity);
-    OggVorbis_File* vf = d->decoder.File();
     while (filled < capacity && !d->dataEnded) {
         const std::uint32_t room = capacity - filled;
-        const bool direct = d->linkChannels == d->deviceChannels;
-        char* target = data + filled;
-        int want = static_cast<int>(room);
-        if (!direct) {
-            if (d->mixScratch.empty())
-                d->mixScratch.resize(kMixScratchSize);
-            const std::size_t inFrame = static_cast<std::size_t>(d->linkChannels) * kBytesPerSample;
-            const std::size_t frames = std::max<std::size_t>(room / (d->deviceChannels * kBytesPerSample), 1);
-            want = static_cast<int>(std::min(frames * inFrame, kMixScratchSize / inFrame * inFrame));
-            target = d->mixScratch.data();
-        }
+        // Straight into the block while the stream matches the device and the room holds a
+        // frame of any stream (the decoder refuses a smaller room); otherwise through the
+        // scratch buffer, from which what does not fit is kept for the next block.
+        const bool direct = d->linkChannels == d->deviceChannels && room >= kLargestFrame;
+        char* target = direct ? data + filled : d->Scratch();
+        const int want = direct ? static_cast<int>(room) : d->ScratchRead(room);
         int link = d->link;
-        const long r = ov_read(vf, target, want, 0, kBytesPerSample, 1, &link);
+        const long r = ov_read(d->decoder.File(), target, want, 0, kBytesPerSample, 1, &link);
         if (r == OV_HOLE)
             continue;
-        if (r <= 0) {
-            d->dataEnded = true;
-            break;
-        }
-        if (link != d->link) {
-            const vorbis_info* info = ov_info(vf, link);
-            d->link = link;
-            d->linkChannels = info->channels;
-            d->linkRate = info->rate;
-        }
-        if (d->linkRate != d->deviceRate) {
-            // A later stream at another rate would play at the wrong speed: the song ends here.
+        if (r <= 0 || !d->FollowLink(link)) {
             d->dataEnded = true;
             break;
         }
         const auto bytes = static_cast<std::size_t>(r);
-        if (d->linkChannels == d->deviceChannels) {
-            filled += direct ? static_cast<std::uint32_t>(bytes)
-                             : d->CopyInto(target, bytes, data + filled, room);
+        if (direct && d->linkChannels == d->deviceChannels) {
+            filled += static_cast<std::uint32_t>(bytes);
             continue;
         }
-        if (direct) {
-            // The stream changed under a direct read: mix what arrived from a copy.
-            if (d->mixScratch.empty())
-                d->mixScratch.resize(kMixScratchSize);
-            std::memcpy(d->mixScratch.data(), target, bytes);
-        }
-        filled += d->MixInto(d->mixScratch.data(), bytes, data + filled, room);
+        if (direct) // the stream changed under a direct read: mix what arrived from a copy
+            std::memcpy(d->Scratch(), target, bytes);
+        filled += d->linkChannels == d->deviceChannels
+            ? d->CopyInto(d->Scratch(), bytes, data + filled, room)
+            : d->MixInto(d->Scratch(), bytes, data + filled, room);
     }
     return filled;
 }

@@ -57,6 +57,15 @@ std::string MixedToMono(const std::string& pcm, int channels)
     return mono;
 }
 
+// Every mono sample twice: left and right.
+std::string DoubledToStereo(const std::string& mono)
+{
+    std::string stereo;
+    for (std::size_t at = 0; at + 2 <= mono.size(); at += 2)
+        stereo.append(mono, at, 2).append(mono, at, 2);
+    return stereo;
+}
+
 class MusicPlayerTest : public ::testing::Test
 {
 protected:
@@ -68,8 +77,6 @@ protected:
         test::WriteTestSong(Song("three.ogg"), 3, 44100, 0.5);
         test::WriteTestSong(Song("six.ogg"), 6, 48000, 0.5);
         test::WriteTestSong(Song("silent.ogg"), 2, 44100, 0.0);
-        test::WriteChainedTestSong(Song("stereo-then-mono.ogg"), {{2, 44100, 1.0}, {1, 44100, 1.0}});
-        test::WriteChainedTestSong(Song("six-then-mono.ogg"), {{6, 44100, 0.5}, {1, 44100, 1.0}});
         test::WriteTestSong(Song("stereo1s.ogg"), 2, 44100, 1.0);
         test::WriteChainedTestSong(Song("rate-change.ogg"), {{2, 44100, 1.0}, {2, 22050, 1.0}});
         test::WriteFileBytes(Song("text.ogg"), "This is not a song at all, just some words.\n");
@@ -180,24 +187,51 @@ TEST_P(MusicPlayerFormatTest, OpensTheFirstStreamsFormatAndPlaysEverySample)
 INSTANTIATE_TEST_SUITE_P(Songs, MusicPlayerFormatTest, ::testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MusicPlayerTest, LaterStreamWithFewerChannelsIsDoubledIntoStereo)
+// A chained song whose later stream has other channels than the first: every stream reaches
+// the device in the first stream's channels (mixed into mono, mono doubled into stereo).
+struct ChainCase
 {
-    player->Play(Song("stereo-then-mono.ogg"));
+    const char* name;
+    std::vector<test::SongLink> links;
+};
+
+const std::vector<ChainCase> kChainCases = {
+    {"StereoThenMonoDoubled", {{2, 44100, 1.0}, {1, 44100, 1.0}}},
+    {"StereoThenSixMixedIntoBoth", {{2, 44100, 1.0}, {6, 44100, 0.5}}},
+    {"SixThenMonoCopied", {{6, 44100, 0.5}, {1, 44100, 1.0}}},
+    {"MonoThenStereoMixed", {{1, 44100, 1.0}, {2, 44100, 1.0}}},
+};
+
+class MusicPlayerChainTest : public MusicPlayerTest, public ::testing::WithParamInterface<ChainCase>
+{
+};
+
+TEST_P(MusicPlayerChainTest, EveryStreamPlaysInTheFirstStreamsChannels)
+{
+    const std::vector<test::SongLink>& links = GetParam().links;
+    const std::string chained = Song("chained.ogg");
+    test::WriteChainedTestSong(chained, links);
+    const int deviceChannels = links[0].channels == 2 ? 2 : 1;
+    std::string expected;
+    for (const test::SongLink& link : links) {
+        const std::string alone = Song("link.ogg");
+        test::WriteTestSong(alone, link.channels, link.rate, link.seconds);
+        std::string pcm = test::DecodeTestSong(alone);
+        if (link.channels != deviceChannels) {
+            pcm = link.channels == 1 ? pcm : MixedToMono(pcm, link.channels);
+            if (deviceChannels == 2)
+                pcm = DoubledToStereo(pcm);
+        }
+        expected += pcm;
+    }
+    player->Play(chained);
     PlayToEnd();
-    const std::string pcm = WrittenPcm();
-    ASSERT_EQ(pcm.size(), 2 * 44100 * 4u);
-    for (std::size_t at = 44100 * 4; at < pcm.size(); at += 4)
-        ASSERT_EQ(pcm.compare(at, 2, pcm, at + 2, 2), 0) << "frame at byte " << at;
+    EXPECT_TRUE(WrittenPcm() == expected) << WrittenPcm().size() << " bytes, not " << expected.size();
     EXPECT_EQ(songEnds, 1);
 }
 
-TEST_F(MusicPlayerTest, LaterStreamOfFewerChannelsThanAManyChannelFirstStreamIsCopied)
-{
-    player->Play(Song("six-then-mono.ogg"));
-    PlayToEnd();
-    EXPECT_EQ(WrittenPcm().size(), 22050 * 2 + 44100 * 2u);
-    EXPECT_EQ(songEnds, 1);
-}
+INSTANTIATE_TEST_SUITE_P(Songs, MusicPlayerChainTest, ::testing::ValuesIn(kChainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MusicPlayerTest, LaterStreamAtAnotherRateEndsTheSongCleanly)
 {
