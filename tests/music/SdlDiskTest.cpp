@@ -44,6 +44,8 @@ protected:
         outputPath = output;
         song = dir.filePath("song.ogg").toStdString();
         test::WriteTestSong(song, 2, 44100, 3.0);
+        monoSong = dir.filePath("mono.ogg").toStdString();
+        test::WriteTestSong(monoSong, 1, 22050, 3.0);
         player = std::make_unique<TZaveMusicPlayer>(nullptr, std::make_shared<SdlWaveOutBackend>());
         player->OnSongEnd = [this](TZaveMusicPlayer& sender) {
             if (++songEnds == repeats)
@@ -51,10 +53,11 @@ protected:
         };
     }
     // Plays the song until it has ended `repeats` times; returns what reached the device.
-    std::string PlayAndRecord()
+    std::string PlayAndRecord() { return PlayAndRecord(song); }
+    std::string PlayAndRecord(const std::string& path)
     {
         player->setLoop(repeats > 1);
-        player->Play(song);
+        player->Play(path);
         const QDeadlineTimer deadline(60000);
         while (player->Playing() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -66,6 +69,7 @@ protected:
     QTemporaryDir dir;
     std::string outputPath;
     std::string song;
+    std::string monoSong;
     std::unique_ptr<TZaveMusicPlayer> player;
     int repeats = 1;
     int songEnds = 0;
@@ -87,6 +91,15 @@ TEST_F(SdlDiskTest, RepeatedSongReachesTheDeviceAgainWhole)
     const std::string sound = WithoutSilence(test::DecodeTestSong(song));
     EXPECT_TRUE(WithoutSilence(written) == sound + sound + sound);
     EXPECT_EQ(songEnds, 3);
+}
+
+TEST_F(SdlDiskTest, SongInAnotherFormatIsConvertedAtItsTrueSpeed)
+{
+    const std::string sound = WithoutSilence(PlayAndRecord(monoSong));
+    const double seconds = static_cast<double>(sound.size()) / 4 / 44100;
+    EXPECT_NEAR(seconds, 3.0, 0.03);
+    for (std::size_t at = 0; at < sound.size(); at += 4)
+        ASSERT_EQ(sound.compare(at, 2, sound, at + 2, 2), 0) << "left and right differ at " << at;
 }
 
 } // namespace
