@@ -11,6 +11,12 @@ QIcon buttonIcon(const QString& themeName, const QString& name)
                             QIcon(QStringLiteral(":/kimbo/maker/buttons/%1.png").arg(name)));
 }
 
+QFont layoutFont(QFont base)
+{
+    base.setPointSize(8);
+    return base;
+}
+
 QPixmap makerPicture(const QString& name)
 {
     return QPixmap(QStringLiteral(":/kimbo/maker/%1.png").arg(name));

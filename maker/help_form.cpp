@@ -26,6 +26,7 @@ THelpBox::THelpBox(MakerDialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Help and about..."));
     setWindowIcon(QIcon(makerPicture(QStringLiteral("help-icon"))));
     setFixedSize(461, 330);
+    setFont(layoutFont(font()));
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), this);
@@ -61,8 +62,11 @@ THelpBox::THelpBox(MakerDialogs& dialogs, QWidget* parent)
                                        "and get extra space up to 8Gb"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(152, 256, 200, 40);
+    Label1->setGeometry(152, 256, 220, 40);
     Label1->setWordWrap(false);
+    QFont labelFont(QStringLiteral("Tahoma"));
+    labelFont.setPixelSize(10);
+    Label1->setFont(labelFont);
 
     // OK comes before the text, so it holds the focus and Enter closes the dialog at once.
     setTabOrder(BitBtn1, Memo1);

@@ -86,10 +86,7 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
     setWindowTitle(QStringLiteral("Make your message"));
     setWindowIcon(QIcon(makerPicture(QStringLiteral("icon"))));
     setFixedSize(616, 399);
-    // The window is laid out in pixels for a small 8-point face, as desktop dialogs use.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    setFont(layoutFont(font()));
 
     // The preview's music player first, then the script document that every make refills.
     m_music = soundOutput ? std::make_unique<TZaveMusicPlayer>(this, std::move(soundOutput))

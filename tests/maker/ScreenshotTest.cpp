@@ -1,0 +1,65 @@
+// The maker's window and help box as drawn, kept as build/maker-window.png and maker-help.png.
+#include "MakerFixture.h"
+#include "help_form.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+using namespace kimbo;
+using namespace kimbo::test;
+
+namespace {
+
+// Saves a drawn window beside the build's output folder, where the screenshots are kept.
+void keep(const QImage& picture, const char* name)
+{
+    EXPECT_TRUE(picture.save(QDir(QStringLiteral(KIMBO_BIN_DIR "/..")).filePath(
+        QString::fromLatin1(name))));
+}
+
+// How many pixels of `area` have the colour `test` accepts.
+template <class Test>
+int pixelsIn(const QImage& picture, const QRect& area, Test test)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(picture.pixel(x, y));
+    return count;
+}
+
+using ScreenshotTest = MakerFixture;
+
+TEST_F(ScreenshotTest, TheWindowShowsTheSampleOnBlackAndTheBearOnMakeMessage)
+{
+    addLines({"Happy birthday!", "Hugs & kisses <3"});
+    const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(window.size(), QSize(616, 399));
+    keep(window, "maker-window.png");
+
+    const QRect sample = control("TextDemo")->geometry();
+    EXPECT_GT(pixelsIn(window, sample, [](QRgb p) { return qGray(p) < 30; }), 200);
+    EXPECT_GT(pixelsIn(window, sample, [](QRgb p) { return qGray(p) > 220; }), 20);
+    const QRect bear = control("MakeExe")->geometry().adjusted(10, 5, -10, -30);
+    EXPECT_GT(pixelsIn(window, bear,
+                       [](QRgb p) { return qRed(p) > qGreen(p) + 30 && qGreen(p) > qBlue(p); }),
+              500);
+}
+
+TEST_F(ScreenshotTest, TheHelpBoxShowsItsTextAndLogo)
+{
+    THelpBox help(dialogs, form.get());
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    const QImage box = help.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(box.size(), QSize(461, 330));
+    keep(box, "maker-help.png");
+
+    const QRect logo(8, 248, 137, 50);
+    const QRgb corner = box.pixel(logo.topLeft());
+    EXPECT_GT(pixelsIn(box, logo, [corner](QRgb p) { return p != corner; }), 500);
+    EXPECT_GT(pixelsIn(box, QRect(0, 0, 461, 230), [](QRgb p) { return qGray(p) < 80; }), 500);
+}
+
+} // namespace
