@@ -1,5 +1,6 @@
 // KimboMaker: the editor window, then the hidden help box, then the event loop.
 #include "KimboApplication.h"
+#include "MakerArt.h"
 #include "QtMakerDialogs.h"
 #include "help_form.h"
 #include "make_form.h"
@@ -7,9 +8,13 @@
 int main(int argc, char** argv)
 {
     KimboApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Make a Kimbo Greeting"));
+    KimboApplication::setApplicationName(QStringLiteral("KimboMaker"));
+    KimboApplication::setApplicationDisplayName(QStringLiteral("Make a Kimbo Greeting"));
+    KimboApplication::setDesktopFileName(QStringLiteral("org.example.KimboMaker"));
+    KimboApplication::setWindowIcon(QIcon(kimbo::makerPicture(QStringLiteral("icon"))));
+    // The player and its libraries lie beside the maker program, whatever the current folder.
     kimbo::QtMakerDialogs dialogs;
-    kimbo::TMainForm mainForm(dialogs, QApplication::applicationDirPath());
+    kimbo::TMainForm mainForm(dialogs, KimboApplication::applicationDirPath());
     kimbo::THelpBox helpBox(dialogs, &mainForm);
     mainForm.setHelpBox(&helpBox);
     mainForm.show();
