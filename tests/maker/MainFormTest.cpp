@@ -102,6 +102,16 @@ TEST_F(MainFormTest, AClickInTheListEnablesTheLineButtonsOnlyWithALineSelected)
     EXPECT_EQ(lineButtons(), AllDisabled);
     clickLine(0);
     EXPECT_EQ(lineButtons(), AllEnabled);
+
+    // Clicking below the last line leaves no line selected.
+    clickLine(-1);
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_EQ(lineButtons(), AllDisabled);
+    // A key that selects a line counts as a click in the list.
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_NE(selectedRow(), -1);
+    EXPECT_EQ(lineButtons(), AllEnabled);
 }
 
 TEST_F(MainFormTest, RemoveSelectedDeletesTheLineAndDisablesTheThreeButtons)
