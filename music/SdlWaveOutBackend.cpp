@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kimbo {
 
@@ -13,6 +14,10 @@ constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
 // Bytes of a song in another format handed to the converter at a time.
 constexpr std::size_t kConvertChunk = 16384;
+// Frames of silence that push the end of a song out of the converter, and how often at most
+// in one device buffer.
+constexpr std::size_t kSilencePushFrames = 512;
+constexpr int kMaxSilencePushes = 64;
 
 const WaveFormat kDeviceFormat = WaveFormat::Pcm(kDeviceChannels, kDeviceRate, 16);
 
@@ -123,8 +128,10 @@ int SdlWaveOutBackend::Open(const WaveFormat& format, Completion completion,
     m_format = format;
     m_completion = std::move(completion);
     m_converter = converter;
-    m_flushed = false;
+    m_convertedIn = 0;
+    m_convertedOut = 0;
     m_queue.clear();
+    m_converting.clear();
     m_frontOffset = 0;
     m_bytesPlayed = 0;
     m_paused = false;
@@ -182,16 +189,17 @@ int SdlWaveOutBackend::Reset(WaveOutHandle handle)
         return kWaveInvalidHandle;
     DeviceLock lock(m_device);
     // Completions are called under the lock, so they keep their order with the audio thread's.
+    CompleteConverted();
     while (!m_queue.empty()) {
-        WaveBlockHeader* header = m_queue.front();
+        Complete(m_queue.front());
         m_queue.pop_front();
-        if (m_completion)
-            m_completion(header);
     }
     m_frontOffset = 0;
     m_bytesPlayed = 0;
     if (m_converter != nullptr)
         SDL_AudioStreamClear(m_converter);
+    m_convertedIn = 0;
+    m_convertedOut = 0;
     return kWaveOk;
 }
 
@@ -203,7 +211,7 @@ int SdlWaveOutBackend::Close(WaveOutHandle handle)
     Completion completion;
     {
         DeviceLock lock(m_device);
-        if (!m_queue.empty())
+        if (!m_queue.empty() || !m_converting.empty())
             return kWaveStillPlaying;
         m_attached = 0;
         std::swap(converter, m_converter);
@@ -278,16 +286,29 @@ void SdlWaveOutBackend::Mix(Uint8* stream, int len)
         std::memset(stream + filled, 0, static_cast<std::size_t>(len - filled));
 }
 
-void SdlWaveOutBackend::Consume(std::size_t n)
+WaveBlockHeader* SdlWaveOutBackend::Consume(std::size_t n)
 {
     WaveBlockHeader* header = m_queue.front();
     m_frontOffset += n;
     m_bytesPlayed += n;
-    if (m_frontOffset >= header->length) {
-        m_queue.pop_front();
-        m_frontOffset = 0;
-        if (m_completion)
-            m_completion(header);
+    if (m_frontOffset < header->length)
+        return nullptr;
+    m_queue.pop_front();
+    m_frontOffset = 0;
+    return header;
+}
+
+void SdlWaveOutBackend::Complete(WaveBlockHeader* header)
+{
+    if (m_completion)
+        m_completion(header);
+}
+
+void SdlWaveOutBackend::CompleteConverted()
+{
+    while (!m_converting.empty()) {
+        Complete(m_converting.front());
+        m_converting.pop_front();
     }
 }
 
@@ -300,7 +321,8 @@ int SdlWaveOutBackend::MixDirect(Uint8* stream, int len)
         const std::size_t n = std::min(room - filled, header->length - m_frontOffset);
         std::memcpy(stream + filled, header->data + m_frontOffset, n);
         filled += n;
-        Consume(n);
+        if (WaveBlockHeader* used = Consume(n))
+            Complete(used);
     }
     return static_cast<int>(filled);
 }
@@ -308,28 +330,45 @@ int SdlWaveOutBackend::MixDirect(Uint8* stream, int len)
 int SdlWaveOutBackend::MixConverted(Uint8* stream, int len)
 {
     int filled = 0;
+    int silencePushes = 0;
     while (filled < len) {
         const int got = SDL_AudioStreamGet(m_converter, stream + filled, len - filled);
         if (got < 0)
             break;
         if (got > 0) {
             filled += got;
+            m_convertedOut += static_cast<std::uint64_t>(got) / kDeviceFormat.blockAlign;
             continue;
         }
-        if (m_queue.empty()) {
-            // Nothing more queued: let the converter give up what it holds back for resampling.
-            if (m_flushed)
+        if (!m_queue.empty()) {
+            // What the converter holds back comes out with the next block's PCM.
+            CompleteConverted();
+            const WaveBlockHeader* header = m_queue.front();
+            const std::size_t n = std::min(kConvertChunk, header->length - m_frontOffset);
+            if (SDL_AudioStreamPut(m_converter, header->data + m_frontOffset, static_cast<int>(n)) != 0)
                 break;
-            SDL_AudioStreamFlush(m_converter);
-            m_flushed = true;
+            m_convertedIn += n / m_format.blockAlign;
+            if (WaveBlockHeader* used = Consume(n))
+                m_converting.push_back(used);
             continue;
         }
-        m_flushed = false;
-        const WaveBlockHeader* header = m_queue.front();
-        const std::size_t n = std::min(kConvertChunk, header->length - m_frontOffset);
-        if (SDL_AudioStreamPut(m_converter, header->data + m_frontOffset, static_cast<int>(n)) != 0)
+        if (m_converting.empty())
             break;
-        Consume(n);
+        // Nothing more queued: the resampler still holds back the end of what it was given.
+        // Silence pushes it out; once all of it has come out, those blocks have been played.
+        const std::uint64_t expected = m_convertedIn * kDeviceRate / m_format.samplesPerSec;
+        if (m_convertedOut >= expected || ++silencePushes > kMaxSilencePushes) {
+            CompleteConverted();
+            break;
+        }
+        static const char silence[kConvertChunk] = {};
+        const int silenceBytes = static_cast<int>(kSilencePushFrames * m_format.blockAlign);
+        if (m_format.bitsPerSample == 8) {
+            static const std::vector<char> silence8(kConvertChunk, static_cast<char>(0x80));
+            SDL_AudioStreamPut(m_converter, silence8.data(), silenceBytes);
+        } else {
+            SDL_AudioStreamPut(m_converter, silence, silenceBytes);
+        }
     }
     return filled;
 }

@@ -52,8 +52,11 @@ private:
     void Mix(Uint8* stream, int len);
     int MixDirect(Uint8* stream, int len);
     int MixConverted(Uint8* stream, int len);
-    // Takes `n` bytes off the oldest block, completing it when it is used up.
-    void Consume(std::size_t n);
+    // Takes `n` bytes off the oldest block; the block when that used it up.
+    WaveBlockHeader* Consume(std::size_t n);
+    void Complete(WaveBlockHeader* header);
+    // Completes the blocks whose PCM has all come out of the converter.
+    void CompleteConverted();
     int EnsureDevice();
     int FailWithSdlError(int code);
     bool IsAttached(WaveOutHandle handle) const { return handle != 0 && handle == m_attached; }
@@ -68,8 +71,10 @@ private:
     WaveFormat m_format;
     Completion m_completion;
     SDL_AudioStream* m_converter = nullptr;
-    bool m_flushed = false;
+    std::uint64_t m_convertedIn = 0;  // frames handed to the converter
+    std::uint64_t m_convertedOut = 0; // device frames it gave back
     std::deque<WaveBlockHeader*> m_queue;
+    std::deque<WaveBlockHeader*> m_converting; // used up, their PCM still in the converter
     std::size_t m_frontOffset = 0;
     std::uint64_t m_bytesPlayed = 0;
     bool m_paused = false;

@@ -97,7 +97,7 @@ TEST_F(SdlDiskTest, SongInAnotherFormatIsConvertedAtItsTrueSpeed)
 {
     const std::string sound = WithoutSilence(PlayAndRecord(monoSong));
     const double seconds = static_cast<double>(sound.size()) / 4 / 44100;
-    EXPECT_NEAR(seconds, 3.0, 0.03);
+    EXPECT_NEAR(seconds, 3.0, 0.001); // the whole song, its end included
     for (std::size_t at = 0; at < sound.size(); at += 4)
         ASSERT_EQ(sound.compare(at, 2, sound, at + 2, 2), 0) << "left and right differ at " << at;
 }
