@@ -355,9 +355,13 @@ int SdlWaveOutBackend::MixConverted(Uint8* stream, int len)
         if (m_converting.empty())
             break;
         // Nothing more queued: the resampler still holds back the end of what it was given.
-        // Silence pushes it out; once all of it has come out, those blocks have been played.
+        // Silence pushes it out; once all of it has come out, those blocks have been played,
+        // and the converter starts afresh without the silence left in it.
         const std::uint64_t expected = m_convertedIn * kDeviceRate / m_format.samplesPerSec;
         if (m_convertedOut >= expected || ++silencePushes > kMaxSilencePushes) {
+            SDL_AudioStreamClear(m_converter);
+            m_convertedIn = 0;
+            m_convertedOut = 0;
             CompleteConverted();
             break;
         }
