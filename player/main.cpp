@@ -3,13 +3,16 @@
 #include "main_form.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 int main(int argc, char** argv)
 {
     KimboApplication app(argc, argv);
     KimboApplication::setApplicationName(QStringLiteral("Loving Kimbo Bear"));
     KimboApplication::setApplicationDisplayName(QStringLiteral("Loving Kimbo Bear"));
-    KimboApplication::setWindowIcon(QIcon(QStringLiteral(":/kimbo/player/icon.png")));
+    KimboApplication::setWindowIcon(
+        QPixmap::fromImage(QImage(QStringLiteral(":/kimbo/player/icon.png"), "PNG")));
     TMainForm form(KimboApplication::applicationDirPath());
     form.show();
     return app.exec();

@@ -28,6 +28,12 @@ constexpr QSize DesignClientSize(383, 289);
 constexpr int DesignTimerInterval = 1500;
 constexpr int HugFrameCount = 3;
 
+// A picture carried inside the program. Naming the format spares probing every image plugin.
+QImage picture(const char* name)
+{
+    return QImage(QStringLiteral(":/kimbo/player/") + QLatin1String(name), "PNG");
+}
+
 QString fromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -66,7 +72,7 @@ void TMainForm::createControls()
     setWindowTitle(QStringLiteral("MainForm"));
     resize(DesignClientSize);
 
-    m_skinPicture = QImage(QStringLiteral(":/kimbo/player/skin.png"));
+    m_skinPicture = picture("skin.png");
     Skin = new QLabel(this);
     Skin->setObjectName(QStringLiteral("Skin"));
     Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
@@ -88,7 +94,7 @@ void TMainForm::createControls()
     Sprites = new SpriteAnimation(this);
     Sprites->setObjectName(QStringLiteral("Sprites"));
     Sprites->setGeometry(8, 16, 300, 225);
-    Sprites->setSprite(QImage(QStringLiteral(":/kimbo/player/bear.png")));
+    Sprites->setSprite(picture("bear.png"));
     Sprites->setSpriteCount(5);
     Sprites->setAnimPosition(1);
     Sprites->setAnimSpeed(200);
@@ -110,7 +116,7 @@ void TMainForm::createControls()
     QPalette palette = LoveText->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     LoveText->setPalette(palette);
-    LoveText->adjustSize();
+    showLine(QString());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -243,7 +249,7 @@ void TMainForm::readSetup()
     }
     if (const ScriptElement* e = m_setupElem->findChild("Repeat"))
         m_songRepeat = e->asBoolean();
-    LoveText->adjustSize();
+    showLine(LoveText->text());
 }
 
 void TMainForm::startMusic()
@@ -261,7 +267,7 @@ void TMainForm::startMusic()
 
 void TMainForm::prepareHugSheet()
 {
-    QImage sheet(QStringLiteral(":/kimbo/player/KimboHug.png"));
+    const QImage sheet = picture("KimboHug.png");
     if (sheet.isNull())
         throw std::runtime_error("Resource KimboHug not found");
     m_hugSheet = sheet.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -272,18 +278,27 @@ void TMainForm::Timer1Timer()
     const int count = m_stringsElem ? int(m_stringsElem->childCount()) : 0;
     if (m_lineIndex <= count - 2) {
         ++m_lineIndex;
-        LoveText->setText(m_lines.at(m_lineIndex));
-        LoveText->adjustSize();
+        showLine(m_lines.at(m_lineIndex));
         return;
     }
     // The last line stays; one tick after it the bear hugs, and no tick comes again.
-    LoveText->setText(count > 0 ? m_lines.at(count - 1) : QString());
-    LoveText->adjustSize();
+    showLine(count > 0 ? m_lines.at(count - 1) : QString());
     if (!m_hugSheet.isNull()) {
         Sprites->setSpriteCount(HugFrameCount);
         Sprites->setSprite(m_hugSheet);
     }
     Timer1->stop();
+}
+
+// The label sizes itself to its text. An empty one takes no room, so nothing measures text
+// (and loads the fonts) before the first line is due.
+void TMainForm::showLine(const QString& text)
+{
+    LoveText->setText(text);
+    if (text.isEmpty())
+        LoveText->resize(0, 0);
+    else
+        LoveText->adjustSize();
 }
 
 void TMainForm::SndImgClick()

@@ -65,6 +65,7 @@ private:
     void readSetup();
     void startMusic();
     void prepareHugSheet();
+    void showLine(const QString& text);
     void FormDestroy();
 
     QString m_folder;
