@@ -2,7 +2,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all run test deps configure build sanitize assets bench clean
+.PHONY: all run test deps configure build sanitize assets package bench clean
 
 all: build
 
@@ -33,6 +33,10 @@ test: build sanitize
 # Re-renders the PNG pictures in assets/ from their SVG sources.
 assets: build
 	@cmake --build $(BUILD) --target render-assets
+
+# The Debian package, in build/.
+package: build
+	@cd $(BUILD) && cpack
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks

@@ -6,24 +6,12 @@ include(GNUInstallDirs)
 set(KIMBO_APP_ID org.example.KimboMaker)
 set(KIMBO_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/kimbo)
 
-# The real files behind the sonames the player loads: shipped beside it under the soname.
-function(kimbo_find_codec_library soname out)
-  find_file(KIMBO_CODEC_${soname} ${soname}
-    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib /lib
-    NO_DEFAULT_PATH)
-  if(NOT KIMBO_CODEC_${soname})
-    message(FATAL_ERROR "Codec library ${soname} not found")
-  endif()
-  file(REAL_PATH ${KIMBO_CODEC_${soname}} real)
-  set(${out} ${real} PARENT_SCOPE)
-endfunction()
-
 if(TARGET KimboApp AND TARGET KimboMaker)
   set_target_properties(KimboApp KimboMaker PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS KimboApp KimboMaker RUNTIME DESTINATION ${KIMBO_PRIVATE_DIR})
+  # The codec libraries that the build laid beside the player.
   foreach(soname libvorbis.so.0 libvorbisfile.so.3 libogg.so.0)
-    kimbo_find_codec_library(${soname} real)
-    install(FILES ${real} DESTINATION ${KIMBO_PRIVATE_DIR} RENAME ${soname})
+    install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname} DESTINATION ${KIMBO_PRIVATE_DIR})
   endforeach()
   # kimbo-maker on the path is a link to the maker in its private folder; the maker resolves its
   # real location, so it finds the player and the libraries beside itself.

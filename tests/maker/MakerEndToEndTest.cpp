@@ -38,7 +38,7 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
-        if (!QFile::exists(QStringLiteral(KIMBO_BIN_DIR "/KimboApp")))
+        if (!QFile::exists(sourceFolder() + QStringLiteral("/KimboApp")))
             GTEST_SKIP() << "the player is not built";
         MakerFixture::SetUp();
     }

@@ -26,8 +26,13 @@ protected:
     }
     void TearDown() override { KimboApplication::setReporter({}); }
 
-    // The folder that holds the player and libraries a greeting receives.
-    virtual QString sourceFolder() const { return QStringLiteral(KIMBO_BIN_DIR); }
+    // The folder that holds the player and libraries a greeting receives: the build's output
+    // folder, or the installed one when the install test names it.
+    virtual QString sourceFolder() const
+    {
+        const QString installed = qEnvironmentVariable("KIMBO_SOURCE_FOLDER");
+        return installed.isEmpty() ? QStringLiteral(KIMBO_BIN_DIR) : installed;
+    }
 
     // The preview's sound output; the platform's (silent in tests) unless a test gives one.
     virtual std::shared_ptr<WaveOutBackend> soundOutput() const { return {}; }

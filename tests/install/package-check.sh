@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks its contents and its derived dependencies.
+set -euo pipefail
+build=$1
+out=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out"
+(cd "$out" && cpack --config "$build/CPackConfig.cmake" -B "$out" > cpack.log 2>&1) \
+  || { cat "$out/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$out"/kimbo_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/kimbo-maker ./usr/lib/kimbo/KimboMaker ./usr/lib/kimbo/KimboApp \
+            ./usr/lib/kimbo/libvorbisfile.so.3 ./usr/lib/kimbo/libvorbis.so.0 \
+            ./usr/lib/kimbo/libogg.so.0 ./usr/share/applications/org.example.KimboMaker.desktop \
+            ./usr/share/metainfo/org.example.KimboMaker.metainfo.xml \
+            ./usr/share/icons/hicolor/256x256/apps/org.example.KimboMaker.png; do
+  echo "$contents" | grep -q " $path" || fail "$path is not in the package"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6widgets6 libsdl2-2.0-0 libc6; do
+  echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
+done
+# Unpacked, the package is a working install: the player finds its libraries beside it.
+dpkg-deb -x "$deb" "$out/root"
+ldd "$out/root/usr/lib/kimbo/KimboApp" | grep -q "libvorbisfile.so.3 => $out/root/usr/lib/kimbo/" \
+  || fail "the packaged player does not load its own libvorbisfile"
+echo "package $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB; Depends: $depends"
