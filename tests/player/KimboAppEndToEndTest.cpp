@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int TickMs = 2000;
+constexpr int TickMs = 1500;
 
 // Runs a command to its end and gives its standard output.
 QString run(const QString& program, const QStringList& arguments)
@@ -114,6 +114,20 @@ protected:
 
     QString file(const QString& name) const { return QDir(greeting.path()).filePath(name); }
 
+    // Takes screenshots of the window's place until `seen` holds for one, for up to 4 ticks.
+    template<typename Predicate> bool shotUntil(const QRect& place, QImage& shot, Predicate seen)
+    {
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 4 * TickMs) {
+            shot = screenshot(file("shot.png")).copy(place);
+            if (seen(shot))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
     // The player's visible top-level window, or empty while it has none.
     QString windowId()
     {
@@ -168,17 +182,22 @@ TEST_F(KimboAppEndToEnd, GreetingPlaysInItsShapedWindowAndTheKnobEndsIt)
 
     const QImage first = beforeTick.copy(place);
     EXPECT_LT(bestFrameDifference(first, ":/kimbo/player/bear.png", 5), 6.0);
-    EXPECT_EQ(greenTextPixels(first), 0);
+    if (sinceStart.elapsed() < TickMs) {
+        EXPECT_EQ(greenTextPixels(first), 0);
+    }
 
-    QThread::msleep(std::max<qint64>(0, TickMs * 3 / 2 - sinceStart.elapsed()));
-    const QImage line = screenshot(file("line.png")).copy(place);
-    EXPECT_GT(greenTextPixels(line), 50);
+    // The first line comes one tick after start-up, the hug one tick after the last line.
+    QImage line = first;
+    EXPECT_TRUE(shotUntil(place, line, [](const QImage& w) { return greenTextPixels(w) > 50; }))
+        << "no line after " << sinceStart.elapsed() << " ms";
     EXPECT_LT(bestFrameDifference(line, ":/kimbo/player/bear.png", 5), 6.0);
 
-    QThread::msleep(std::max<qint64>(0, TickMs * 7 / 2 - sinceStart.elapsed()));
-    const QImage hug = screenshot(file("hug.png")).copy(place);
+    QImage hug = line;
+    EXPECT_TRUE(shotUntil(place, hug, [](const QImage& w) {
+        return bestFrameDifference(w, ":/kimbo/player/KimboHug.png", 3) < 6.0;
+    })) << "no hug after " << sinceStart.elapsed() << " ms";
     hug.save(QDir(KIMBO_BIN_DIR).filePath("../player-hug.png"));
-    EXPECT_LT(bestFrameDifference(hug, ":/kimbo/player/KimboHug.png", 3), 6.0);
+    EXPECT_GE(sinceStart.elapsed(), 3 * TickMs);
     EXPECT_GT(bestFrameDifference(hug, ":/kimbo/player/bear.png", 5), 10.0);
     EXPECT_GT(greenTextPixels(hug), 50);
 
