@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <array>
+#include <future>
 #include <stdexcept>
 
 using namespace kimbo;
@@ -56,7 +57,11 @@ TMainForm::TMainForm(const QString& greetingFolder, Platform platform, QWidget* 
 {
     if (!m_platform.dialogs)
         m_platform.dialogs = std::make_shared<QtPlayerDialogs>();
-    createControls();
+    // The sprite sheets decode on threads of their own while the window is being built; the
+    // hug sheet is taken over at its start-up step.
+    auto bearSheet = std::async(std::launch::async, [] { return picture("bear.png"); });
+    m_hugDecoding = std::async(std::launch::async, [] { return picture("KimboHug.png"); });
+    createControls(bearSheet.get());
     FormCreate();
 }
 
@@ -66,7 +71,7 @@ TMainForm::~TMainForm()
 }
 
 // The controls as designed, bottom to top in drawing order.
-void TMainForm::createControls()
+void TMainForm::createControls(const QImage& bearSheet)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
@@ -94,7 +99,7 @@ void TMainForm::createControls()
     Sprites = new SpriteAnimation(this);
     Sprites->setObjectName(QStringLiteral("Sprites"));
     Sprites->setGeometry(8, 16, 300, 225);
-    Sprites->setSprite(picture("bear.png"));
+    Sprites->setSprite(bearSheet);
     Sprites->setSpriteCount(5);
     Sprites->setAnimPosition(1);
     Sprites->setAnimSpeed(200);
@@ -185,6 +190,8 @@ void TMainForm::setShape()
     setAttribute(Qt::WA_TranslucentBackground);
     setMask(regionFromBitmap(m_skinPicture, keyColorOf(m_skinPicture), SkinTolerance));
     update();
+    // The shape is made once; from now on only the skin control's own copy is drawn.
+    m_skinPicture = QImage();
 }
 
 void TMainForm::resetLines()
@@ -267,7 +274,7 @@ void TMainForm::startMusic()
 
 void TMainForm::prepareHugSheet()
 {
-    const QImage sheet = picture("KimboHug.png");
+    const QImage sheet = m_hugDecoding.get();
     if (sheet.isNull())
         throw std::runtime_error("Resource KimboHug not found");
     m_hugSheet = sheet.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -53,7 +54,7 @@ public:
     const kimbo::TZaveMusicPlayer* music() const { return m_music.get(); }
 
 private:
-    void createControls();
+    void createControls(const QImage& bearSheet);
     void FormCreate();
     void showMissingScript();
     void loadScript();
@@ -86,6 +87,7 @@ private:
     bool m_songRepeat = false;
     QStringList m_lines;
     int m_lineIndex = -1;
+    std::future<QImage> m_hugDecoding;
     QImage m_hugSheet;
     std::unique_ptr<kimbo::TZaveMusicPlayer> m_music;
 };
