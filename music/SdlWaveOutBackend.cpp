@@ -53,6 +53,8 @@ SdlWaveOutBackend::SdlWaveOutBackend() = default;
 
 SdlWaveOutBackend::~SdlWaveOutBackend()
 {
+    if (m_sdlStarted)
+        SDL_DelEventWatch(&SdlWaveOutBackend::WatchEvents, this);
     if (m_device != 0)
         SDL_CloseAudioDevice(m_device);
     if (m_converter != nullptr)
@@ -79,6 +81,19 @@ int SdlWaveOutBackend::EnsureDevice()
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return FailWithSdlError(kWaveBadDevice);
         m_sdlStarted = true;
+        SDL_AddEventWatch(&SdlWaveOutBackend::WatchEvents, this);
+    }
+    bool lost = false;
+    if (m_device != 0) {
+        DeviceLock lock(m_device);
+        lost = m_lost;
+    }
+    if (lost && m_attached == 0) {
+        // The removed device is closed and a new one opened, on whatever output SDL has now.
+        m_watchedDevice = 0;
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+        m_lost = false;
     }
     if (m_device == 0) {
         SDL_AudioSpec wanted{};
@@ -92,6 +107,7 @@ int SdlWaveOutBackend::EnsureDevice()
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_device == 0)
             return FailWithSdlError(kWaveBadDevice);
+        m_watchedDevice = m_device;
         SDL_PauseAudioDevice(m_device, 0);
     }
     return kWaveOk;
@@ -135,6 +151,9 @@ int SdlWaveOutBackend::Open(const WaveFormat& format, Completion completion,
     m_frontOffset = 0;
     m_bytesPlayed = 0;
     m_paused = false;
+    m_written = false;
+    m_dryCallbacks = 0;
+    m_starving = false;
     return kWaveOk;
 }
 
@@ -154,6 +173,11 @@ int SdlWaveOutBackend::Write(WaveOutHandle handle, WaveBlockHeader& header)
         return kWaveUnprepared;
     DeviceLock lock(m_device);
     m_queue.push_back(&header);
+    // The song goes on: the device's dry spell before this block was an underrun.
+    m_underruns += m_dryCallbacks;
+    m_dryCallbacks = 0;
+    m_starving = false;
+    m_written = true;
     return kWaveOk;
 }
 
@@ -200,6 +224,8 @@ int SdlWaveOutBackend::Reset(WaveOutHandle handle)
         SDL_AudioStreamClear(m_converter);
     m_convertedIn = 0;
     m_convertedOut = 0;
+    m_dryCallbacks = 0;
+    m_starving = false;
     return kWaveOk;
 }
 
@@ -277,11 +303,37 @@ void SDLCALL SdlWaveOutBackend::AudioCallback(void* self, Uint8* stream, int len
     static_cast<SdlWaveOutBackend*>(self)->Mix(stream, len);
 }
 
+int SDLCALL SdlWaveOutBackend::WatchEvents(void* self, SDL_Event* event)
+{
+    auto* backend = static_cast<SdlWaveOutBackend*>(self);
+    if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0
+        && event->adevice.which != 0 && event->adevice.which == backend->m_watchedDevice)
+        backend->DeviceRemoved();
+    return 0;
+}
+
+void SdlWaveOutBackend::DeviceRemoved()
+{
+    DeviceLock lock(m_watchedDevice);
+    if (m_lost)
+        return;
+    m_lost = true;
+    m_starving = false;
+    // The stream learns it once; its blocks stay queued until it resets.
+    if (m_attached != 0 && m_completion)
+        m_completion(nullptr);
+}
+
 void SdlWaveOutBackend::Mix(Uint8* stream, int len)
 {
     int filled = 0;
-    if (m_attached != 0 && !m_paused)
+    if (m_attached != 0 && !m_paused && !m_lost) {
         filled = m_converter == nullptr ? MixDirect(stream, len) : MixConverted(stream, len);
+        if (filled < len && m_written) {
+            ++m_dryCallbacks;
+            m_starving = true;
+        }
+    }
     if (filled < len)
         std::memset(stream + filled, 0, static_cast<std::size_t>(len - filled));
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -20,6 +21,9 @@ namespace kimbo {
 // The SDL audio thread only copies queued PCM into the device buffer, counts what it took and
 // calls the completion of every block it has used up. The queue it shares with the GUI thread
 // is guarded by SDL's device lock.
+//
+// When SDL reports the device removed, the attached stream's completion is called once with no
+// block; the device then takes nothing more, and the next open starts a new SDL device.
 class SdlWaveOutBackend final : public WaveOutBackend
 {
 public:
@@ -46,6 +50,16 @@ public:
     int GetPosition(WaveOutHandle handle, std::uint64_t& samples) override;
     int GetErrorText(int code, std::string& text) override;
 
+    // Times the device asked for data while a song was playing and its queue had run dry. A
+    // dry spell counts once the song goes on (a block is written after it), so the silence
+    // before a song's first block and after its last one is not counted.
+    std::uint64_t Underruns() const { return m_underruns.load(); }
+    // The attached song's queue has run dry since its last block was written: the device is
+    // playing silence in its place (an underrun, unless the song has ended).
+    bool Starving() const { return m_starving.load(); }
+    // The open SDL device; 0 before the first query or open.
+    SDL_AudioDeviceID DeviceId() const { return m_device; }
+
 private:
     static void SDLCALL AudioCallback(void* self, Uint8* stream, int len);
     // Audio thread, under the device lock: fills `stream` from the queue, silence after it.
@@ -58,11 +72,15 @@ private:
     // Completes the blocks whose PCM has all come out of the converter.
     void CompleteConverted();
     int EnsureDevice();
+    // SDL event watch: notices the removal of our device (on whichever thread SDL saw it).
+    static int SDLCALL WatchEvents(void* self, SDL_Event* event);
+    void DeviceRemoved();
     int FailWithSdlError(int code);
     bool IsAttached(WaveOutHandle handle) const { return handle != 0 && handle == m_attached; }
 
     bool m_sdlStarted = false;
     SDL_AudioDeviceID m_device = 0;
+    std::atomic<SDL_AudioDeviceID> m_watchedDevice = 0; // m_device, for the event watch
     std::string m_sdlError;
     WaveOutHandle m_lastHandle = 0;
 
@@ -78,6 +96,11 @@ private:
     std::size_t m_frontOffset = 0;
     std::uint64_t m_bytesPlayed = 0;
     bool m_paused = false;
+    bool m_lost = false;        // SDL reported the device removed
+    bool m_written = false;     // a block was written since the stream was attached
+    std::uint64_t m_dryCallbacks = 0; // since the last write
+    std::atomic<std::uint64_t> m_underruns = 0;
+    std::atomic<bool> m_starving = false;
 };
 
 } // namespace kimbo

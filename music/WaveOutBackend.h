@@ -66,7 +66,9 @@ class WaveOutBackend
 {
 public:
     // Called once for every written block when it has finished playing, in the order written,
-    // on the sound system's own thread (or on the caller's, inside Reset).
+    // on the sound system's own thread (or on the caller's, inside Reset). Called once with
+    // nullptr when the output has gone away (its device was removed): nothing plays after
+    // that, and the blocks still queued come back at the next Reset.
     using Completion = std::function<void(WaveBlockHeader* header)>;
 
     virtual ~WaveOutBackend() = default;

@@ -315,10 +315,15 @@ void TZaveMusicPlayer::UpdateStatus()
 
 void TZaveMusicPlayer::SongEnd()
 {
+    // A song cut short by a removed device ends here, even when it repeats: a new Play opens
+    // whatever device there is then.
+    const bool lost = d->device != nullptr && d->device->DeviceLost();
+    if (lost)
+        DebugOut("ZaveMusicPlayer: the sound device was removed");
     if (OnSongEnd)
         OnSongEnd(*this);
     Stop();
-    if (d->loop)
+    if (d->loop && !lost)
         Play(d->fileName);
 }
 

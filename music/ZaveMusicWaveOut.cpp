@@ -181,6 +181,10 @@ bool TWaveOut::FeedBlock()
 
 void TWaveOut::BlockDone(WaveBlockHeader* header)
 {
+    if (header == nullptr) {
+        OutputLost();
+        return;
+    }
     m_backend->Unprepare(m_handle, *header);
     if (m_deviceQueue.empty())
         return;
@@ -193,6 +197,21 @@ void TWaveOut::BlockDone(WaveBlockHeader* header)
         FeedBlock();
     else if (m_deviceQueue.empty() && OnFinish) {
         // The last thing done here: the owner may destroy this device, OnFinish included.
+        const auto finish = OnFinish;
+        finish(*this);
+    }
+}
+
+// The output is gone: nothing more is filled or sent, the queued blocks come back (their
+// completions end the song through OnFinish) and nothing is retried, so there is no error loop.
+void TWaveOut::OutputLost()
+{
+    if (!m_opened || m_lost)
+        return;
+    m_lost = true;
+    m_streaming = false;
+    m_backend->Reset(m_handle);
+    if (m_deviceQueue.empty() && OnFinish) {
         const auto finish = OnFinish;
         finish(*this);
     }

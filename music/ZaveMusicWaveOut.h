@@ -65,6 +65,9 @@ public:
     bool Opened() const { return m_opened; }
     bool Streaming() const { return m_streaming; }
     bool DevicePaused() const { return m_paused; }
+    // The output went away while open (its device was removed): streaming stopped there, the
+    // queued blocks came back, and OnFinish followed.
+    bool DeviceLost() const { return m_lost; }
     const WaveFormat& Format() const { return m_format; }
     QObject* ParentWindow() const { return m_parentWindow; }
     int BlockCount() const { return kBlockCount; }
@@ -76,7 +79,8 @@ public:
     std::function<std::uint32_t(char* data, std::uint32_t capacity)> OnFill;
     // After every block written and every block finished.
     std::function<void(TWaveOut& sender)> OnProgress;
-    // Once the data has ended and the last block has finished; may destroy the device.
+    // Once the data has ended and the last block has finished, or once the output is lost;
+    // may destroy the device.
     std::function<void(TWaveOut& sender)> OnFinish;
 
 protected:
@@ -99,6 +103,7 @@ private:
     // Blocks are being sent or still play.
     bool Sounding() const { return m_opened && (m_streaming || !m_deviceQueue.empty()); }
     void BlockDone(WaveBlockHeader* header);
+    void OutputLost();
     std::string ErrorText(int code);
     [[noreturn]] void Fail(const char* prefix, int code);
 
@@ -109,6 +114,7 @@ private:
     bool m_opened = false;
     bool m_streaming = false;
     bool m_paused = false;
+    bool m_lost = false;
     WaveOutHandle m_handle = 0;
     std::deque<std::unique_ptr<Block>> m_freeQueue;
     std::deque<std::unique_ptr<Block>> m_deviceQueue;

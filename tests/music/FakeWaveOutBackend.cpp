@@ -44,6 +44,12 @@ int FakeWaveOutBackend::FinishBlocks(int count)
     return finished;
 }
 
+void FakeWaveOutBackend::LoseDevice()
+{
+    if (m_completion)
+        m_completion(nullptr);
+}
+
 int FakeWaveOutBackend::QueryFormat(const WaveFormat&)
 {
     return Enter("QueryFormat");

@@ -45,6 +45,9 @@ public:
     // Finishes up to `count` of the oldest written blocks through the completion; returns how
     // many. A paused output finishes nothing.
     int FinishBlocks(int count = 1);
+    // The output goes away, as a removed device: the completion is told once with no block;
+    // written blocks stay queued until a reset.
+    void LoseDevice();
     // Blocks written and not finished yet.
     int QueuedBlocks() const { return static_cast<int>(m_queue.size()); }
     // How many times `operation` was called.

@@ -413,6 +413,56 @@ TEST_F(MusicPlayerTest, FailedLoopRestartReachesTheMessageLoopAndLeavesThePlayer
     EXPECT_FALSE(player->Playing());
 }
 
+// A removed device: the song ends at once, without repeating, decoding or reporting anything,
+// and the next Play starts afresh on a new open.
+class DeviceRemovedTest : public MusicPlayerTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The loss, then the completions of the blocks it brings back.
+    static void DeliverAll()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents();
+    }
+};
+
+TEST_P(DeviceRemovedTest, EndsTheSongOnceAndALaterPlayOpensAgain)
+{
+    std::vector<QString> reported;
+    KimboApplication::setReporter([&](const QString& message) { reported.push_back(message); });
+    player->setLoop(true);
+    player->Play(Song("stereo.ogg"));
+    FinishBlock();
+    if (GetParam())
+        player->TogglePause();
+    const int writes = fake->Count("Write");
+
+    fake->LoseDevice();
+    DeliverAll();
+    EXPECT_FALSE(player->Playing());
+    EXPECT_FALSE(player->Paused());
+    EXPECT_EQ(songEnds, 1);
+    EXPECT_FALSE(fake->isOpen);
+    EXPECT_EQ(fake->Count("Write"), writes); // nothing decoded or sent after the loss
+    EXPECT_EQ(fake->Count("Open"), 1);      // no repeat on a lost device
+    fake->LoseDevice();                      // told again: nothing is open to end
+    DeliverAll();
+    EXPECT_EQ(songEnds, 1);
+
+    player->Play(Song("stereo.ogg"));
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(fake->Count("Open"), 2);
+    for (int guard = 0; guard < 100 && songEnds < 2; ++guard)
+        FinishBlock();
+    EXPECT_TRUE(player->Playing()); // the new device repeats the song again
+    EXPECT_EQ(fake->Count("Open"), 3);
+    KimboApplication::setReporter(nullptr);
+    EXPECT_TRUE(reported.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, DeviceRemovedTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WhilePaused" : "WhilePlaying"; });
+
 TEST_F(MusicPlayerTest, SongWithoutAudioQueuesNothingAndPlaysUntilStopped)
 {
     player->Play(Song("silent.ogg"));
