@@ -2,7 +2,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all run test deps configure build sanitize assets package bench clean
+.PHONY: all run test deps configure build sanitize fuzz assets package bench clean
 
 all: build
 
@@ -29,6 +29,11 @@ sanitize: deps
 test: build sanitize
 	@scripts/run-tests $(BUILD)
 	@scripts/run-tests $(BUILD)-asan
+
+# Every fuzz target of the sanitizer build, FUZZ_SECONDS each (five minutes unless told).
+FUZZ_SECONDS ?= 300
+fuzz: sanitize
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(BUILD)-asan
 
 # Re-renders the PNG pictures in assets/ from their SVG sources.
 assets: build
