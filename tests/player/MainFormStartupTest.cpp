@@ -54,6 +54,12 @@ TEST_F(StartupTest, CompleteScriptShapesTheWindowAndAppliesEverySetting)
     EXPECT_EQ(window.hugSheet().size(), QSize(900, 225));
 }
 
+TEST_F(StartupTest, ChildrenOfStringsWithAnyNamesAllBecomeLinesInOrder)
+{
+    writeScript(scriptOf(setupOf(), std::string("<b>two</b><line0>one</line0><b/><Zz>three</Zz>")));
+    EXPECT_EQ(start().lines(), QStringList({"two", "one", "", "three"}));
+}
+
 TEST_F(StartupTest, ControlsSitAtTheirPlacesInDrawingOrder)
 {
     writeScript(scriptOf(setupOf(), stringsOf({"a"})));
