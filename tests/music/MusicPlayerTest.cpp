@@ -1,13 +1,13 @@
 // TZaveMusicPlayer over the scripted sound output and songs written on the spot.
 #include "FakeWaveOutBackend.h"
 #include "KimboApplication.h"
+#include "ProcessUsage.h"
 #include "SongOpenError.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 #include "ZaveMusicWaveOut.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,11 +32,6 @@ Songs* songs = nullptr;
 std::string Song(const char* name)
 {
     return songs->Path(name);
-}
-
-int OpenFileCount()
-{
-    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
 }
 
 // Every channel averaged into one, as the player mixes a song of many channels into mono.
@@ -264,14 +259,14 @@ TEST_F(MusicPlayerTest, FileThatIsNotASongIsSilentlyNotPlayed)
     traced.clear();
     const auto previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { traced.push_back(text); });
-    const int filesBefore = OpenFileCount();
+    const int filesBefore = test::OpenFileCount();
     player->Play(Song("text.ogg"));
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules("");
 
     EXPECT_FALSE(player->Playing());
     EXPECT_EQ(fake->Count("Open"), 0);
-    EXPECT_EQ(OpenFileCount(), filesBefore);
+    EXPECT_EQ(test::OpenFileCount(), filesBefore);
     EXPECT_EQ(traced, std::vector<QString>{"ZaveMusicPlayer: ov_open_callbacks failed: OV_ENOTVORBIS"});
 }
 
@@ -292,7 +287,7 @@ TEST_F(MusicPlayerTest, MissingFileRaisesTheFileOpenError)
 
 TEST_F(MusicPlayerTest, DeviceFailureInPlayReleasesTheDecoderAndTheFile)
 {
-    const int filesBefore = OpenFileCount();
+    const int filesBefore = test::OpenFileCount();
     fake->Fail("Open", kWaveBadDevice);
     fake->errorTexts[kWaveBadDevice] = "no sound card";
     try {
@@ -302,7 +297,7 @@ TEST_F(MusicPlayerTest, DeviceFailureInPlayReleasesTheDecoderAndTheFile)
         EXPECT_STREQ(e.what(), "Unable to open wave device - waveOutOpen: no sound card");
     }
     EXPECT_FALSE(player->Playing());
-    EXPECT_EQ(OpenFileCount(), filesBefore);
+    EXPECT_EQ(test::OpenFileCount(), filesBefore);
 
     fake->Fail("Open", kWaveOk);
     player->Play(Song("stereo.ogg"));
@@ -478,11 +473,11 @@ TEST_F(MusicPlayerTest, SongWithoutAudioQueuesNothingAndPlaysUntilStopped)
 
 TEST_F(MusicPlayerTest, DestroyingThePlayerStopsTheSong)
 {
-    const int filesBefore = OpenFileCount();
+    const int filesBefore = test::OpenFileCount();
     player->Play(Song("stereo.ogg"));
     player.reset();
     EXPECT_FALSE(fake->isOpen);
-    EXPECT_EQ(OpenFileCount(), filesBefore);
+    EXPECT_EQ(test::OpenFileCount(), filesBefore);
     QCoreApplication::sendPostedEvents();
 }
 

@@ -1,0 +1,58 @@
+// A short song repeated a few hundred times through SDL's disk driver with no delay: once the
+// first round is over, the process holds no more file descriptors and no more memory.
+#include "ProcessUsage.h"
+#include "SdlWaveOutBackend.h"
+#include "TestSongs.h"
+#include "ZaveMusic.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace kimbo;
+
+namespace {
+
+constexpr int kRounds = 300;
+constexpr long long kMemorySlack = 1 << 20;
+
+TEST(SoakTest, RepeatedSongHoldsNoMoreDescriptorsOrMemoryThanAfterItsFirstRound)
+{
+    QTemporaryDir dir;
+    const std::string song = dir.filePath(QStringLiteral("short.ogg")).toStdString();
+    test::WriteTestSong(song, 2, 44100, 0.1);
+
+    TZaveMusicPlayer player(nullptr, std::make_shared<SdlWaveOutBackend>());
+    int rounds = 0;
+    int filesAfterFirst = 0;
+    long long memoryAfterFirst = 0;
+    player.OnSongEnd = [&](TZaveMusicPlayer&) {
+        if (++rounds == 1) {
+            filesAfterFirst = test::OpenFileCount();
+            memoryAfterFirst = test::ResidentBytes();
+        }
+    };
+    player.setLoop(true);
+    player.Play(song);
+    const QDeadlineTimer deadline(60000);
+    while (rounds < kRounds && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(rounds, kRounds);
+    ASSERT_TRUE(player.Playing());
+
+    const int files = test::OpenFileCount();
+    const long long memory = test::ResidentBytes();
+    std::printf("after round 1: %d descriptors, %lld KiB resident; after round %d: %d, %lld KiB\n",
+                filesAfterFirst, memoryAfterFirst / 1024, kRounds, files, memory / 1024);
+    EXPECT_LE(files, filesAfterFirst);
+    if (!test::kAddressSanitizer) {
+        EXPECT_LE(memory, memoryAfterFirst + kMemorySlack);
+    }
+    player.Stop();
+}
+
+} // namespace
