@@ -44,6 +44,7 @@ package: build
 	@cd $(BUILD) && cpack
 
 bench: build
+	@scripts/install-deps --bench
 	@cmake --build $(BUILD) --target benchmarks
 
 clean:
