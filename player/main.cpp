@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     KimboApplication::setWindowIcon(
         QPixmap::fromImage(QImage(QStringLiteral(":/kimbo/player/icon.png"), "PNG")));
     TMainForm form(KimboApplication::applicationDirPath());
+    // The task bar names the running program by its title, as the desktop shows a window by its
+    // title; the window itself has no caption bar.
+    form.setWindowTitle(KimboApplication::applicationDisplayName());
     form.show();
     return app.exec();
 }
