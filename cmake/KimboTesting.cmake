@@ -1,6 +1,7 @@
-# kimbo_add_test(NAME SOURCES ... LIBS ... [QT] [TIMEOUT s] [ENV VAR=VALUE ...])
+# kimbo_add_test(NAME SOURCES ... LIBS ... [QT] [X11] [TIMEOUT s] [ENV VAR=VALUE ...])
 # One test program, one ctest entry. QT gives it a QApplication-creating main; every test runs
-# without a display or a sound card unless it sets its own environment.
+# without a display or a sound card unless it sets its own environment. X11 marks a test that
+# shows windows on the shared X display and looks at the screen: such tests run one at a time.
 find_package(GTest REQUIRED)
 
 # Any sanitizer report fails the test; leaks count, except the third-party ones named in the file.
@@ -10,7 +11,7 @@ set(KIMBO_SANITIZER_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 function(kimbo_add_test name)
-  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "QT;X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE kimbo_test_main_qt)
@@ -31,4 +32,7 @@ function(kimbo_add_test name)
     list(APPEND env ${KIMBO_SANITIZER_ENV})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env};${T_ENV}")
+  if(T_X11)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  endif()
 endfunction()
