@@ -30,10 +30,16 @@ TEST(SoakTest, RepeatedSongHoldsNoMoreDescriptorsOrMemoryThanAfterItsFirstRound)
     int rounds = 0;
     int filesAfterFirst = 0;
     long long memoryAfterFirst = 0;
+    int files = 0;
+    long long memory = 0;
+    // Both counts at the same point of a round: the end of the song, before it starts again.
     player.OnSongEnd = [&](TZaveMusicPlayer&) {
         if (++rounds == 1) {
             filesAfterFirst = test::OpenFileCount();
             memoryAfterFirst = test::ResidentBytes();
+        } else if (rounds == kRounds) {
+            files = test::OpenFileCount();
+            memory = test::ResidentBytes();
         }
     };
     player.setLoop(true);
@@ -41,11 +47,8 @@ TEST(SoakTest, RepeatedSongHoldsNoMoreDescriptorsOrMemoryThanAfterItsFirstRound)
     const QDeadlineTimer deadline(60000);
     while (rounds < kRounds && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(rounds, kRounds);
+    ASSERT_GE(rounds, kRounds);
     ASSERT_TRUE(player.Playing());
-
-    const int files = test::OpenFileCount();
-    const long long memory = test::ResidentBytes();
     std::printf("after round 1: %d descriptors, %lld KiB resident; after round %d: %d, %lld KiB\n",
                 filesAfterFirst, memoryAfterFirst / 1024, kRounds, files, memory / 1024);
     EXPECT_LE(files, filesAfterFirst);
