@@ -110,6 +110,22 @@ TEST_F(SongPreviewTest, ASongThatCannotBeOpenedIsReportedAndNothingPlays)
     EXPECT_TRUE(control("PlayBtn")->isEnabled());
 }
 
+TEST_F(SongPreviewTest, ARemovedDeviceEndsThePreviewAndTheWindowGoesOn)
+{
+    chooseSong(song("tone.ogg"));
+    control<QCheckBox>("RepeatSong")->setChecked(true);
+    click("PlayBtn");
+    sound->LoseDevice();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !music().Playing(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return songTime().isEmpty(); }));
+    EXPECT_EQ(sound->Count("Open"), 1); // the repeat does not start it again
+    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+
+    click("PlayBtn");
+    EXPECT_TRUE(music().Playing());
+    EXPECT_EQ(sound->Count("Open"), 2);
+}
+
 TEST_F(SongPreviewTest, MakingTheGreetingCopiesThePlayingSongAndLeavesItPlaying)
 {
     const QString path = song("our song.ogg");
