@@ -3,6 +3,7 @@
 
 #include "OggDecoder.h"
 #include "SdlWaveOutBackend.h"
+#include "SongFile.h"
 #include "SongOpenError.h"
 #include "ZaveMusicWaveOut.h"
 
@@ -195,8 +196,8 @@ void TZaveMusicPlayer::Play(const std::string& fileName)
     // A song still playing gives way to the new one.
     Stop();
     d->fileName = fileName;
-    auto file = std::make_unique<QFile>(QString::fromStdString(fileName));
-    if (!file->open(QIODevice::ReadOnly))
+    auto file = std::make_unique<SongFile>(QString::fromStdString(fileName));
+    if (!file->OpenForReading())
         throw SongOpenError(fileName);
     if (const int r = d->decoder.Open(file.get()); r != 0) {
         DebugOut("ZaveMusicPlayer: ov_open_callbacks failed: " + OggErrorName(r));

@@ -11,6 +11,7 @@
 #include "SpriteAnimation.h"
 #include "ZaveMusic.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -46,6 +47,15 @@ bool isPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".."
         && GreetingFolder::fileNamePart(name) == name;
+}
+
+// A regular file that really lies in the greeting folder: a link that leads out of the folder
+// is not one of the greeting's files, and the player opens nothing outside its folder.
+bool isFileOfFolder(const std::string& path, const QString& folder)
+{
+    const QFileInfo info(fromUtf8(path));
+    return info.isFile()
+        && QFileInfo(info.canonicalFilePath()).absolutePath() == QDir(folder).canonicalPath();
 }
 
 } // namespace
@@ -139,7 +149,7 @@ void TMainForm::FormCreate()
     m_scriptDoc = std::make_unique<ScriptDocument>();
     const std::string scriptPath =
         GreetingFolder::join(m_folder.toStdString(), GreetingFolder::ScriptFileName);
-    if (!QFileInfo(fromUtf8(scriptPath)).isFile()) {
+    if (!isFileOfFolder(scriptPath, m_folder)) {
         showMissingScript();
         return;
     }
@@ -266,7 +276,7 @@ void TMainForm::startMusic()
     if (isPlainFileName(m_songName)) {
         const std::string songPath = GreetingFolder::join(m_folder.toStdString(), m_songName);
         // A song that cannot be started is reported, and the greeting goes on without music.
-        if (QFileInfo(fromUtf8(songPath)).isFile())
+        if (isFileOfFolder(songPath, m_folder))
             runReported([this, &songPath] { m_music->Play(songPath); });
     }
     m_music->setLoop(m_songRepeat);
