@@ -1,4 +1,6 @@
 // The built KimboApp in a greeting folder of its own, under X: shape, pictures, song and exit.
+#include "HostileGreetings.h"
+#include "OpenWatch.h"
 #include "TestSongs.h"
 
 #include <QDir>
@@ -137,6 +139,48 @@ protected:
             .trimmed();
     }
 
+    // Starts the program under X with the given sound driver, from the other folder.
+    void startPlayer(const QString& soundDriver)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("SDL_AUDIODRIVER", soundDriver);
+        player.setProcessEnvironment(env);
+        player.setWorkingDirectory(elsewhere.path());
+        player.start(file("KimboApp"), {});
+        ASSERT_TRUE(player.waitForStarted(5000));
+    }
+
+    // Waits up to `ms` for a visible window of the player `width` pixels wide.
+    QString waitForWindow(int width, int ms)
+    {
+        for (QElapsedTimer wait; !wait.isValid() || wait.elapsed() < ms; QThread::msleep(50)) {
+            if (!wait.isValid())
+                wait.start();
+            for (const QString& id : visibleWindows()) {
+                if (run("xwininfo", {"-id", id}).contains(QString("Width: %1\n").arg(width)))
+                    return id;
+            }
+        }
+        return {};
+    }
+
+    QStringList visibleWindows()
+    {
+        return run("xdotool", {"search", "--onlyvisible", "--pid",
+                               QString::number(player.processId())})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    // A click on the knob ends the program well.
+    void clickKnobAndExpectTheEnd(const QString& id)
+    {
+        run("xdotool", {"mousemove", "--window", id, "329", "177", "click", "1"});
+        ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not end the program";
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 0);
+    }
+
     QTemporaryDir greeting;
     QTemporaryDir elsewhere; // the current folder: the greeting must not depend on it
     QProcess player;
@@ -221,3 +265,67 @@ TEST_F(KimboAppEndToEnd, GreetingPlaysInItsShapedWindowAndTheKnobEndsIt)
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
 }
+
+TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes)
+{
+    startPlayer("nosuchdriver");
+    // The standard report comes first, as a message box of its own.
+    QStringList boxes;
+    for (QElapsedTimer wait; boxes.isEmpty() && (!wait.isValid() || wait.elapsed() < 15000);) {
+        if (!wait.isValid())
+            wait.start();
+        QThread::msleep(50);
+        boxes = visibleWindows();
+    }
+    ASSERT_EQ(boxes.size(), 1) << player.readAllStandardError().toStdString();
+    EXPECT_FALSE(run("xwininfo", {"-id", boxes[0]}).contains("Width: 375\n"));
+    run("xdotool", {"windowfocus", "--sync", boxes[0], "key", "Return"});
+
+    const QString id = waitForWindow(375, 10000);
+    ASSERT_FALSE(id.isEmpty()) << "the window never mapped after the report";
+    const QString info = run("xwininfo", {"-id", id});
+    const QRect place(info.section("Absolute upper-left X:", 1).section('\n', 0, 0).toInt(),
+                      info.section("Absolute upper-left Y:", 1).section('\n', 0, 0).toInt(), 375,
+                      284);
+    QImage hug;
+    EXPECT_TRUE(shotUntil(place, hug, [](const QImage& w) {
+        return bestFrameDifference(w, ":/kimbo/player/KimboHug.png", 3) < 6.0;
+    })) << "no hug without sound";
+    EXPECT_GT(greenTextPixels(hug), 50);
+    EXPECT_EQ(visibleWindows(), QStringList{id}) << "the error was shown again";
+    clickKnobAndExpectTheEnd(id);
+}
+
+// Hostile greetings in the real program: it maps its window, opens nothing outside its folder
+// and ends at the knob.
+class HostileAppEndToEnd : public KimboAppEndToEnd,
+                           public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(HostileAppEndToEnd, MapsItsWindowAndEndsAtTheKnob)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const HostileFolders folders{greeting.path().toStdString(), outside.path().toStdString()};
+    makeOutside(folders);
+    QFile::remove(file("kimbo.script"));
+    for (const HostileGreeting& hostile : hostileGreetings()) {
+        if (hostile.name == GetParam())
+            hostile.make(folders);
+    }
+    OpenWatch watch(folders.outside);
+    startPlayer("dummy");
+    const QString id = waitForWindow(375, 10000);
+    ASSERT_FALSE(id.isEmpty()) << "the window never mapped: "
+                               << player.readAllStandardError().toStdString();
+    QThread::msleep(TickMs + 200); // the first line is drawn
+    clickKnobAndExpectTheEnd(id);
+    EXPECT_EQ(watch.Opened(), "") << "the player opened files outside its folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileAppEndToEnd,
+                         ::testing::Values("SongFollowedByAGigabyteOfZeros", "SongIsAFifo",
+                                           "SongLinksOutOfTheFolder", "SongLinksToDevZero",
+                                           "LineOfAMegabyte", "LargestFontSize"),
+                         [](const auto& info) { return info.param; });
