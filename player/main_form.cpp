@@ -159,10 +159,12 @@ void TMainForm::FormCreate()
         &TMainForm::setShape,   &TMainForm::resetLines, &TMainForm::ReadScript,
         &TMainForm::startMusic, &TMainForm::prepareHugSheet,
     };
+    m_creating = true;
     for (const auto step : steps) {
         if (!runReported([this, step] { (this->*step)(); }))
-            return;
+            break;
     }
+    m_creating = false;
 }
 
 void TMainForm::showMissingScript()
@@ -284,6 +286,9 @@ void TMainForm::startMusic()
 
 void TMainForm::prepareHugSheet()
 {
+    // Taken already when the last line's tick came while start-up waited on a report.
+    if (!m_hugDecoding.valid())
+        return;
     const QImage sheet = m_hugDecoding.get();
     if (sheet.isNull())
         throw std::runtime_error("Resource KimboHug not found");
@@ -300,6 +305,10 @@ void TMainForm::Timer1Timer()
     }
     // The last line stays; one tick after it the bear hugs, and no tick comes again.
     showLine(count > 0 ? m_lines.at(count - 1) : QString());
+    // A report box during start-up (the song's error) runs the event loop, and the lines run on
+    // under it: the hug sheet is then prepared at this tick rather than lost.
+    if (m_creating)
+        runReported([this] { prepareHugSheet(); });
     if (!m_hugSheet.isNull()) {
         Sprites->setSpriteCount(HugFrameCount);
         Sprites->setSprite(m_hugSheet);

@@ -87,6 +87,8 @@ private:
     bool m_songRepeat = false;
     QStringList m_lines;
     int m_lineIndex = -1;
+    // Start-up is running (a report box shown by one of its steps runs the event loop).
+    bool m_creating = false;
     std::future<QImage> m_hugDecoding;
     QImage m_hugSheet;
     std::unique_ptr<kimbo::TZaveMusicPlayer> m_music;
