@@ -268,6 +268,12 @@ TEST_F(KimboAppEndToEnd, GreetingPlaysInItsShapedWindowAndTheKnobEndsIt)
 
 TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes)
 {
+    // Short ticks: the lines are over while the report is still being read.
+    const std::string script = kimbo::test::ReadFileBytes(file("kimbo.script").toStdString());
+    kimbo::test::WriteFileBytes(file("kimbo.script").toStdString(),
+                                QString::fromStdString(script)
+                                    .replace(QString("<Timer>%1<").arg(TickMs), "<Timer>200<")
+                                    .toStdString());
     startPlayer("nosuchdriver");
     // The standard report comes first, as a message box of its own.
     QStringList boxes;
@@ -279,6 +285,7 @@ TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes
     }
     ASSERT_EQ(boxes.size(), 1) << player.readAllStandardError().toStdString();
     EXPECT_FALSE(run("xwininfo", {"-id", boxes[0]}).contains("Width: 375\n"));
+    QThread::msleep(1000);
     run("xdotool", {"windowfocus", "--sync", boxes[0], "key", "Return"});
 
     const QString id = waitForWindow(375, 10000);
