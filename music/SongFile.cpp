@@ -109,6 +109,7 @@ qint64 SongFile::FindSongEnd()
     const std::vector<Extent> extents = dataExtents(handle(), size);
     std::vector<char> chunk;
     std::vector<unsigned char> page;
+    std::vector<qint64> candidates;
     auto readAt = [this](qint64 offset, char* into, qint64 count) {
         return seek(offset) ? read(into, count) : qint64(-1);
     };
@@ -145,13 +146,21 @@ qint64 SongFile::FindSongEnd()
             chunk.resize(static_cast<std::size_t>(count));
             if (readAt(lo, chunk.data(), count) != count)
                 return size; // a file that cannot be read as it claims: leave it as it is
-            const std::string_view text(chunk.data(), chunk.size());
-            for (std::size_t at = text.rfind(kCapture); at != std::string_view::npos;
-                 at = at == 0 ? std::string_view::npos : text.rfind(kCapture, at - 1)) {
-                if (lo + qint64(at) >= hi)
-                    continue;
-                if (const qint64 length = pageAt(lo + qint64(at)))
-                    return lo + qint64(at) + length;
+            // Every capture pattern that starts in the chunk, tried from the last.
+            candidates.clear();
+            const char* const begin = chunk.data();
+            const char* const stop = begin + (hi - lo);
+            for (const char* p = begin; p < stop;) {
+                p = static_cast<const char*>(std::memchr(p, kCapture[0], std::size_t(stop - p)));
+                if (p == nullptr)
+                    break;
+                if (std::string_view(p, std::size_t(begin + count - p)).starts_with(kCapture))
+                    candidates.push_back(lo + (p - begin));
+                ++p;
+            }
+            for (auto at = candidates.rbegin(); at != candidates.rend(); ++at) {
+                if (const qint64 length = pageAt(*at))
+                    return *at + length;
             }
             hi = lo;
         }
