@@ -78,6 +78,9 @@ int SdlWaveOutBackend::FailWithSdlError(int code)
 int SdlWaveOutBackend::EnsureDevice()
 {
     if (!m_sdlStarted) {
+        // SDL would turn SIGINT and SIGTERM into quit events that nobody here reads, and the
+        // program could then no longer be ended that way.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return FailWithSdlError(kWaveBadDevice);
         m_sdlStarted = true;
