@@ -36,3 +36,34 @@ function(kimbo_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
   endif()
 endfunction()
+
+# kimbo_fuzz_instrument(TARGET): builds a library for the fuzz targets: coverage for libFuzzer, and
+# address and undefined-behaviour checks that stop at the first finding.
+function(kimbo_fuzz_instrument target)
+  target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=all)
+  target_link_options(${target} PUBLIC -fsanitize=fuzzer,address,undefined)
+endfunction()
+
+# kimbo_add_fuzz_target(NAME AREA area SOURCES ... LIBS ... ARGS ... [LSAN_SUPPRESSIONS file])
+# A libFuzzer target and its bounded run over the seeds in tests/corpus/<area>/ (ARGS bound it).
+# What the run finds goes to a folder of the build, so the seed folder is only read; scripts/fuzz
+# runs the same targets for longer.
+function(kimbo_add_fuzz_target name)
+  cmake_parse_arguments(F "" "AREA;LSAN_SUPPRESSIONS" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+  set(found_dir ${CMAKE_BINARY_DIR}/fuzz/${F_AREA})
+  file(MAKE_DIRECTORY ${found_dir})
+  add_test(NAME ${name}
+    COMMAND ${name} ${found_dir} ${CMAKE_SOURCE_DIR}/tests/corpus/${F_AREA} ${F_ARGS}
+      -timeout=10 -artifact_prefix=${found_dir}/)
+  set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${KIMBO_SANITIZER_ENV}")
+  if(F_LSAN_SUPPRESSIONS)
+    list(FILTER env EXCLUDE REGEX "^LSAN_OPTIONS=")
+    list(APPEND env "LSAN_OPTIONS=suppressions=${F_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT "${env}")
+endfunction()
