@@ -7,7 +7,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kimbo {
 
@@ -24,6 +32,50 @@ std::string quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
+
+// Reads a regular file whole. Only regular files are read, and opening never waits: a FIFO or a
+// device under the script's name is refused, even when it replaced the file just before.
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+#ifdef _WIN32
+    const std::filesystem::path fsPath = toFsPath(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fsPath, error))
+        return false;
+    std::ifstream file(fsPath, std::ios::binary);
+    if (!file.is_open())
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        // Read to the end, whatever the size said: the file may grow or shrink meanwhile.
+        std::size_t block = static_cast<std::size_t>(info.st_size) + 1;
+        for (;;) {
+            const std::size_t used = bytes.size();
+            bytes.resize(used + block);
+            const ssize_t got = ::read(fd, bytes.data() + used, block);
+            if (got < 0 && errno == EINTR) {
+                bytes.resize(used);
+                continue;
+            }
+            bytes.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            block = std::max(block, std::size_t(1) << 16);
+        }
+    }
+    ::close(fd);
+    return ok;
+#endif
+}
 } // namespace
 
 FileOpenError::FileOpenError(const std::string& path)
@@ -61,29 +113,10 @@ void ScriptDocument::save(const std::string& path)
 
 void ScriptDocument::load(const std::string& path)
 {
-    const std::filesystem::path fsPath = toFsPath(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(fsPath, error))
-        throw FileOpenError(path);
-    std::ifstream file(fsPath, std::ios::binary);
-    if (!file.is_open())
-        throw FileOpenError(path);
-    // The whole file is read at once, in blocks, then closed before it is parsed.
+    // The whole file is read at once, then closed before it is parsed.
     std::string bytes;
-    const auto size = std::filesystem::file_size(fsPath, error);
-    std::size_t block = error ? std::size_t(1) << 16 : static_cast<std::size_t>(size) + 1;
-    for (;;) {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + block);
-        file.read(bytes.data() + used, static_cast<std::streamsize>(block));
-        bytes.resize(used + static_cast<std::size_t>(file.gcount()));
-        if (!file)
-            break;
-        block = std::max(block, bytes.size());
-    }
-    if (file.bad())
+    if (!readWholeFile(path, bytes))
         throw FileOpenError(path);
-    file.close();
     parse(bytes);
 }
 

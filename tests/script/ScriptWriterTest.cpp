@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sys/stat.h>
 
 namespace kimbo {
 namespace {
@@ -199,7 +200,10 @@ TEST_F(ScriptSave, FileThatCannotBeOpenedIsAnErrorAndKeepsTheDocument)
     ScriptDocument document;
     fillExample(document);
     const std::string before = document.toBytes();
-    for (const std::string& source : {path("absent.script"), path("")}) {
+    // A FIFO with no writer would block a plain open for ever; it is refused at once.
+    const std::string fifo = path("pipe.script");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& source : {path("absent.script"), path(""), fifo}) {
         try {
             document.load(source);
             ADD_FAILURE() << "loaded " << source;
