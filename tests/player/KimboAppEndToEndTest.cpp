@@ -303,6 +303,15 @@ TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes
     clickKnobAndExpectTheEnd(id);
 }
 
+TEST_F(KimboAppEndToEnd, TerminationRequestEndsTheProgramWhileTheSongPlays)
+{
+    startPlayer("dummy");
+    ASSERT_FALSE(waitForWindow(375, 10000).isEmpty()) << "the window never mapped";
+    QThread::msleep(300); // the song is playing by now
+    player.terminate();
+    ASSERT_TRUE(player.waitForFinished(5000)) << "SIGTERM did not end the program";
+}
+
 // Hostile greetings in the real program: it maps its window, opens nothing outside its folder
 // and ends at the knob.
 class HostileAppEndToEnd : public KimboAppEndToEnd,
