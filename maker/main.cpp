@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     KimboApplication app(argc, argv);
     KimboApplication::setApplicationName(QStringLiteral("KimboMaker"));
+    KimboApplication::setOrganizationName(QStringLiteral("Kimbo"));
+    KimboApplication::setOrganizationDomain(QStringLiteral("example.org"));
     KimboApplication::setApplicationDisplayName(QStringLiteral("Make a Kimbo Greeting"));
     KimboApplication::setDesktopFileName(QStringLiteral("org.example.KimboMaker"));
     KimboApplication::setWindowIcon(QIcon(kimbo::makerPicture(QStringLiteral("icon"))));
