@@ -1,6 +1,8 @@
 # The two set-up commands: `make run` starts the maker, `make test` runs every test.
 BUILD ?= build
-BUILD_TYPE ?= RelWithDebInfo
+# Release: the player in build/bin is what the maker copies into every greeting, so it carries no
+# debugging information.
+BUILD_TYPE ?= Release
 
 .PHONY: all run test deps configure build sanitize fuzz assets package bench clean
 
