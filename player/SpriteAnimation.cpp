@@ -2,6 +2,7 @@
 #include "SpriteAnimation.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace kimbo {
 
@@ -15,9 +16,19 @@ SpriteAnimation::SpriteAnimation(QWidget* parent)
     connect(&m_clock, &QTimer::timeout, this, &SpriteAnimation::nextFrame);
 }
 
-void SpriteAnimation::setSprite(const QImage& picture)
+// Sheets are kept premultiplied: the format the painter blends from without converting.
+void SpriteAnimation::setSprite(QImage picture)
 {
-    m_sheet = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_sheet = std::move(picture);
+    update();
+}
+
+void SpriteAnimation::setBackdrop(QImage backdrop)
+{
+    backdrop.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_backdrop = std::move(backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
     update();
 }
 
@@ -99,9 +110,14 @@ QRect SpriteAnimation::targetRect() const
 void SpriteAnimation::paintEvent(QPaintEvent*)
 {
     const QRect source = frameRect();
+    QPainter painter(this);
+    if (!m_backdrop.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, m_backdrop);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (source.isEmpty())
         return;
-    QPainter painter(this);
     const QRect target = targetRect();
     if (target.size() != source.size())
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

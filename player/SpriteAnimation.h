@@ -18,8 +18,8 @@ public:
     explicit SpriteAnimation(QWidget* parent = nullptr);
 
     // Copies the picture's pixels, alpha included, into the sheet; frame number and frame
-    // count stay as they are.
-    void setSprite(const QImage& picture);
+    // count stay as they are. A picture handed over (moved) is converted in place.
+    void setSprite(QImage picture);
     const QImage& sprite() const { return m_sheet; }
 
     // Unchanged count: nothing. Otherwise the count becomes `count` when it lies in
@@ -49,6 +49,12 @@ public:
     void setProportional(bool proportional);
     void setStretch(bool stretch);
 
+    // What lies beneath the control, as large as the control. With a backdrop the control
+    // draws every pixel of its own (the frame over the backdrop), so nothing beneath it is
+    // drawn again for each frame; without one (the default) it draws the frame alone.
+    void setBackdrop(QImage backdrop);
+    const QImage& backdrop() const { return m_backdrop; }
+
     // The pixels of the frame now showing.
     QRect frameRect() const;
     // Where the current frame lands in the control.
@@ -61,6 +67,7 @@ private:
     void nextFrame();
 
     QImage m_sheet;
+    QImage m_backdrop;
     QTimer m_clock;
     int m_count = 1;
     int m_position = 1;

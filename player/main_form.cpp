@@ -2,6 +2,7 @@
 #include "main_form.h"
 
 #include "ClickArea.h"
+#include "EmbeddedPictures.h"
 #include "GreetingFolder.h"
 #include "KimboApplication.h"
 #include "LabelColor.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <future>
 #include <stdexcept>
+#include <utility>
 
 using namespace kimbo;
 
@@ -29,12 +31,6 @@ namespace {
 constexpr QSize DesignClientSize(383, 289);
 constexpr int DesignTimerInterval = 1500;
 constexpr int HugFrameCount = 3;
-
-// A picture carried inside the program. Naming the format spares probing every image plugin.
-QImage picture(const char* name)
-{
-    return QImage(QStringLiteral(":/kimbo/player/") + QLatin1String(name), "PNG");
-}
 
 QString fromUtf8(const std::string& text)
 {
@@ -67,10 +63,11 @@ TMainForm::TMainForm(const QString& greetingFolder, Platform platform, QWidget* 
 {
     if (!m_platform.dialogs)
         m_platform.dialogs = std::make_shared<QtPlayerDialogs>();
-    // The sprite sheets decode on threads of their own while the window is being built; the
-    // hug sheet is taken over at its start-up step.
-    auto bearSheet = std::async(std::launch::async, [] { return picture("bear.png"); });
-    m_hugDecoding = std::async(std::launch::async, [] { return picture("KimboHug.png"); });
+    // The pictures decode on threads of their own (from the program's start, when it asked
+    // for them then) while the window is being built; the hug sheet is taken over at its
+    // start-up step.
+    auto bearSheet = EmbeddedPictures::take("bear.png");
+    m_hugDecoding = EmbeddedPictures::take("KimboHug.png");
     createControls(bearSheet.get());
     FormCreate();
 }
@@ -81,13 +78,13 @@ TMainForm::~TMainForm()
 }
 
 // The controls as designed, bottom to top in drawing order.
-void TMainForm::createControls(const QImage& bearSheet)
+void TMainForm::createControls(QImage bearSheet)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
     resize(DesignClientSize);
 
-    m_skinPicture = picture("skin.png");
+    m_skinPicture = EmbeddedPictures::take("skin.png").get();
     Skin = new QLabel(this);
     Skin->setObjectName(QStringLiteral("Skin"));
     Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
@@ -109,7 +106,7 @@ void TMainForm::createControls(const QImage& bearSheet)
     Sprites = new SpriteAnimation(this);
     Sprites->setObjectName(QStringLiteral("Sprites"));
     Sprites->setGeometry(8, 16, 300, 225);
-    Sprites->setSprite(bearSheet);
+    Sprites->setSprite(std::move(bearSheet));
     Sprites->setSpriteCount(5);
     Sprites->setAnimPosition(1);
     Sprites->setAnimSpeed(200);
@@ -193,6 +190,9 @@ void TMainForm::makeSkinTransparent()
 {
     m_skinPicture = withTransparentColor(m_skinPicture, SkinTransparentColor);
     Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
+    // The bear is drawn over its own copy of the skin beneath it: each new frame is then one
+    // plain copy, and the skin control is not drawn again under it.
+    Sprites->setBackdrop(m_skinPicture.copy(Sprites->geometry()));
 }
 
 void TMainForm::setShape()
@@ -289,10 +289,12 @@ void TMainForm::prepareHugSheet()
     // Taken already when the last line's tick came while start-up waited on a report.
     if (!m_hugDecoding.valid())
         return;
-    const QImage sheet = m_hugDecoding.get();
+    QImage sheet = m_hugDecoding.get();
     if (sheet.isNull())
         throw std::runtime_error("Resource KimboHug not found");
-    m_hugSheet = sheet.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Converted in place: the decoded pixels are not held twice.
+    sheet.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_hugSheet = std::move(sheet);
 }
 
 void TMainForm::Timer1Timer()

@@ -54,7 +54,7 @@ public:
     const kimbo::TZaveMusicPlayer* music() const { return m_music.get(); }
 
 private:
-    void createControls(const QImage& bearSheet);
+    void createControls(QImage bearSheet);
     void FormCreate();
     void showMissingScript();
     void loadScript();

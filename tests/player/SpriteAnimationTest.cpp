@@ -126,23 +126,54 @@ TEST_F(SpriteAnimationTest, ClockStopsAfterTheRepeatRounds)
     EXPECT_EQ(sprites.animPosition(), 1);
 }
 
-TEST_F(SpriteAnimationTest, DrawsTheCurrentFrameOverWhatLiesBeneath)
+// The control over a green parent, showing frame 2 of two transparent frames where frame 2
+// holds a 20 × 20 dot of `dot` at (100, 50).
+class SpriteOverParentTest : public SpriteAnimationTest
 {
-    QImage sheet(600, 225, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(Qt::transparent);
-    QPainter(&sheet).fillRect(300 + 100, 50, 20, 20, Qt::blue); // only in frame 2
-    sprites.setSprite(sheet);
-    sprites.setSpriteCount(2);
-    sprites.setAnimPosition(2);
+protected:
+    void showDotInFrameTwo(QColor dot)
+    {
+        QImage sheet(600, 225, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::transparent);
+        QPainter(&sheet).fillRect(300 + 100, 50, 20, 20, dot);
+        sprites.setSprite(sheet);
+        sprites.setSpriteCount(2);
+        sprites.setAnimPosition(2);
+        beneath.resize(300, 225);
+        beneath.setAutoFillBackground(true);
+        beneath.setPalette(QPalette(Qt::green));
+        sprites.setParent(&beneath);
+    }
+    void TearDown() override { sprites.setParent(nullptr); }
+
     QWidget beneath;
-    beneath.resize(300, 225);
-    beneath.setAutoFillBackground(true);
-    beneath.setPalette(QPalette(Qt::green));
-    sprites.setParent(&beneath);
+};
+
+TEST_F(SpriteOverParentTest, DrawsTheCurrentFrameOverWhatLiesBeneath)
+{
+    showDotInFrameTwo(Qt::blue);
     const QImage shot = beneath.grab().toImage();
     EXPECT_EQ(shot.pixel(110, 60), qRgb(0, 0, 255));
     EXPECT_EQ(shot.pixel(10, 10), qRgb(0, 255, 0)); // transparent: the parent shows through
-    sprites.setParent(nullptr);
+}
+
+TEST_F(SpriteOverParentTest, WithABackdropDrawsTheFrameOverItInsteadOfWhatLiesBeneath)
+{
+    showDotInFrameTwo(QColor(0, 0, 255, 128));
+    QImage backdrop(300, 225, QImage::Format_RGB32);
+    backdrop.fill(Qt::red);
+    sprites.setBackdrop(backdrop);
+    const QImage shot = beneath.grab().toImage();
+    EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 0, 0));
+    const QColor blended = shot.pixelColor(110, 60); // half blue over red
+    EXPECT_NEAR(blended.red(), 127, 2);
+    EXPECT_EQ(blended.green(), 0);
+    EXPECT_NEAR(blended.blue(), 128, 2);
+    // A new sheet (the hug) is drawn over the same backdrop.
+    sprites.setSprite(numberedSheet(2, 100, 50));
+    const QImage hug = beneath.grab().toImage();
+    EXPECT_EQ(hug.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(hug.pixel(150, 112), qRgb(20, 20, 20));
 }
 
 TEST_F(SpriteAnimationTest, SmallFrameIsCentredAndNeverEnlarged)
