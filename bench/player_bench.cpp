@@ -1,5 +1,6 @@
 // Benchmarks of KimboApp: start-up to the mapped window and its peak memory beside a minimal
-// Qt frameless window, and the CPU of a whole greeting per second of song beside mpv.
+// Qt frameless window, and the CPU of a whole greeting per second of song beside mpv. With
+// KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that one is measured too.
 #include "TestSongs.h"
 
 #include <X11/Xatom.h>
@@ -164,13 +165,16 @@ private:
 class BenchGreeting
 {
 public:
-    BenchGreeting(double songSeconds, int lines, int tickMs)
+    // `player` is the program to copy in; empty: the one built here.
+    BenchGreeting(double songSeconds, int lines, int tickMs, const fs::path& player = {})
     {
         char pattern[] = "/tmp/kimbo-bench-XXXXXX";
         m_dir = mkdtemp(pattern);
         const fs::path bin = KIMBO_BIN_DIR;
         for (const char* name : {"KimboApp", "libvorbisfile.so.3", "libvorbis.so.0", "libogg.so.0"})
             fs::copy_file(bin / name, m_dir / name);
+        if (!player.empty())
+            fs::copy_file(player, m_dir / "KimboApp", fs::copy_options::overwrite_existing);
         kimbo::test::WriteTestSong((m_dir / "tune.ogg").string(), 2, 44100, songSeconds, 0.5f);
         std::ofstream script(m_dir / "kimbo.script", std::ios::binary);
         script << "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp><setup>"
@@ -200,14 +204,23 @@ const std::vector<std::string> ProgramEnv = {
 // mapped window for start-up, of CPU for playing).
 std::map<std::string, Usage> results;
 
-void startUp(benchmark::State& state, const std::string& name, const fs::path& program)
+// A KimboApp built elsewhere (an earlier version) to measure beside this one, from the
+// environment variable KIMBO_BENCH_BASELINE; empty when none is named.
+fs::path baselinePlayer()
+{
+    const char* path = std::getenv("KIMBO_BENCH_BASELINE");
+    return path ? fs::path(path) : fs::path();
+}
+
+void startUp(benchmark::State& state, const std::string& name, const fs::path& program,
+             const fs::path& player = {})
 {
     MapWaiter waiter;
     if (!waiter.ok()) {
         state.SkipWithError("needs an X display: run under xvfb-run");
         return;
     }
-    BenchGreeting greeting(StartupSongSeconds, 5, 1500);
+    BenchGreeting greeting(StartupSongSeconds, 5, 1500, player);
     const fs::path target = program.empty() ? greeting.dir() / "KimboApp" : program;
     double peak = 0;
     double total = 0;
@@ -240,13 +253,14 @@ void BM_StartUpMinimalQtWindow(benchmark::State& state)
     startUp(state, "minimal", fs::path(KIMBO_BENCH_DIR) / "player_minimal_window");
 }
 
-void playing(benchmark::State& state, const std::string& name, bool useMpv)
+void playing(benchmark::State& state, const std::string& name, bool useMpv,
+             const fs::path& player = {})
 {
     if (!useMpv && std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("needs an X display: run under xvfb-run");
         return;
     }
-    BenchGreeting greeting(PlayingSongSeconds, 8, 1000);
+    BenchGreeting greeting(PlayingSongSeconds, 8, 1000, player);
     Usage usage;
     for (auto _ : state) {
         const auto started = Clock::now();
@@ -276,6 +290,16 @@ void BM_PlayingMpv(benchmark::State& state)
     playing(state, "playing mpv", true);
 }
 
+void BM_StartUpKimboAppBaseline(benchmark::State& state)
+{
+    startUp(state, "KimboApp baseline", {}, baselinePlayer());
+}
+
+void BM_PlayingKimboAppBaseline(benchmark::State& state)
+{
+    playing(state, "playing KimboApp baseline", false, baselinePlayer());
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpMinimalQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -285,6 +309,16 @@ BENCHMARK(BM_PlayingKimboApp)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
+    if (!baselinePlayer().empty()) {
+        benchmark::RegisterBenchmark("BM_StartUpKimboAppBaseline", BM_StartUpKimboAppBaseline)
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PlayingKimboAppBaseline", BM_PlayingKimboAppBaseline)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -305,5 +339,13 @@ int main(int argc, char** argv)
                 ratio("playing KimboApp", "playing mpv", &Usage::seconds));
     std::printf("playing peak   KimboApp / mpv:            %.2f (goal <= 0.50)\n",
                 ratio("playing KimboApp", "playing mpv", &Usage::peakMB));
+    if (!baselinePlayer().empty()) {
+        std::printf("baseline: start-up time / minimal %.2f, peak / minimal %.2f, "
+                    "playing CPU / mpv %.2f, peak / mpv %.2f\n",
+                    ratio("KimboApp baseline", "minimal", &Usage::seconds),
+                    ratio("KimboApp baseline", "minimal", &Usage::peakMB),
+                    ratio("playing KimboApp baseline", "playing mpv", &Usage::seconds),
+                    ratio("playing KimboApp baseline", "playing mpv", &Usage::peakMB));
+    }
     return 0;
 }
