@@ -1,5 +1,4 @@
 // KimboApp: plays the greeting in the folder that holds the program.
-#include "EmbeddedPictures.h"
 #include "KimboApplication.h"
 #include "main_form.h"
 
@@ -9,8 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    // The window's pictures decode while the application connects to the display.
-    kimbo::EmbeddedPictures::prefetch();
     KimboApplication app(argc, argv);
     KimboApplication::setApplicationName(QStringLiteral("Loving Kimbo Bear"));
     KimboApplication::setApplicationDisplayName(QStringLiteral("Loving Kimbo Bear"));

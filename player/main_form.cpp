@@ -2,7 +2,6 @@
 #include "main_form.h"
 
 #include "ClickArea.h"
-#include "EmbeddedPictures.h"
 #include "GreetingFolder.h"
 #include "KimboApplication.h"
 #include "LabelColor.h"
@@ -31,6 +30,12 @@ namespace {
 constexpr QSize DesignClientSize(383, 289);
 constexpr int DesignTimerInterval = 1500;
 constexpr int HugFrameCount = 3;
+
+// A picture carried inside the program. Naming the format spares probing every image plugin.
+QImage picture(const char* name)
+{
+    return QImage(QStringLiteral(":/kimbo/player/") + QLatin1String(name), "PNG");
+}
 
 QString fromUtf8(const std::string& text)
 {
@@ -63,11 +68,10 @@ TMainForm::TMainForm(const QString& greetingFolder, Platform platform, QWidget* 
 {
     if (!m_platform.dialogs)
         m_platform.dialogs = std::make_shared<QtPlayerDialogs>();
-    // The pictures decode on threads of their own (from the program's start, when it asked
-    // for them then) while the window is being built; the hug sheet is taken over at its
-    // start-up step.
-    auto bearSheet = EmbeddedPictures::take("bear.png");
-    m_hugDecoding = EmbeddedPictures::take("KimboHug.png");
+    // The sprite sheets decode on threads of their own while the window is being built; the
+    // hug sheet is taken over at its start-up step.
+    auto bearSheet = std::async(std::launch::async, [] { return picture("bear.png"); });
+    m_hugDecoding = std::async(std::launch::async, [] { return picture("KimboHug.png"); });
     createControls(bearSheet.get());
     FormCreate();
 }
@@ -84,7 +88,7 @@ void TMainForm::createControls(QImage bearSheet)
     setWindowTitle(QStringLiteral("MainForm"));
     resize(DesignClientSize);
 
-    m_skinPicture = EmbeddedPictures::take("skin.png").get();
+    m_skinPicture = picture("skin.png");
     Skin = new QLabel(this);
     Skin->setObjectName(QStringLiteral("Skin"));
     Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
