@@ -2,6 +2,7 @@
 #include "SkinShape.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kimbo {
@@ -72,9 +73,10 @@ std::uint32_t keyColorOf(const QImage& bitmap)
     return bitmap.isNull() ? 0 : toColorRef(bitmap.pixel(0, 0));
 }
 
-QImage withTransparentColor(const QImage& bitmap, QRgb color)
+QImage withTransparentColor(QImage bitmap, QRgb color)
 {
-    QImage result = bitmap.convertToFormat(QImage::Format_ARGB32);
+    QImage result = std::move(bitmap);
+    result.convertTo(QImage::Format_ARGB32);
     const QRgb key = color & RGB_MASK;
     for (int y = 0; y < result.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));

@@ -22,7 +22,8 @@ QRegion regionFromBitmap(const QImage& bitmap, std::uint32_t key, std::uint32_t 
 std::uint32_t keyColorOf(const QImage& bitmap);
 
 // The same pixels with exactly `color` drawn as fully transparent; those pixels keep their
-// colour, so the outline can still be taken from the result.
-QImage withTransparentColor(const QImage& bitmap, QRgb color);
+// colour, so the outline can still be taken from the result. A picture handed over (moved) is
+// changed in place.
+QImage withTransparentColor(QImage bitmap, QRgb color);
 
 } // namespace kimbo

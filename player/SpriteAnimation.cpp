@@ -24,10 +24,10 @@ void SpriteAnimation::setSprite(QImage picture)
     update();
 }
 
-void SpriteAnimation::setBackdrop(QImage backdrop)
+void SpriteAnimation::setBackdrop(const QImage& picture, const QRect& area)
 {
-    backdrop.convertTo(QImage::Format_ARGB32_Premultiplied);
-    m_backdrop = std::move(backdrop);
+    m_backdrop = picture;
+    m_backdropArea = area;
     setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
     update();
 }
@@ -113,7 +113,7 @@ void SpriteAnimation::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!m_backdrop.isNull()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, m_backdrop);
+        painter.drawImage(QPoint(0, 0), m_backdrop, m_backdropArea);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (source.isEmpty())

@@ -49,11 +49,11 @@ public:
     void setProportional(bool proportional);
     void setStretch(bool stretch);
 
-    // What lies beneath the control, as large as the control. With a backdrop the control
-    // draws every pixel of its own (the frame over the backdrop), so nothing beneath it is
-    // drawn again for each frame; without one (the default) it draws the frame alone.
-    void setBackdrop(QImage backdrop);
-    const QImage& backdrop() const { return m_backdrop; }
+    // What lies beneath the control: the part `area` (as large as the control) of `picture`.
+    // With a backdrop the control draws every pixel of its own (the frame over the backdrop),
+    // so nothing beneath it is drawn again for each frame; without one (the default) it draws
+    // the frame alone. The picture is shared, not copied: pass the one drawn beneath.
+    void setBackdrop(const QImage& picture, const QRect& area);
 
     // The pixels of the frame now showing.
     QRect frameRect() const;
@@ -68,6 +68,7 @@ private:
 
     QImage m_sheet;
     QImage m_backdrop;
+    QRect m_backdropArea;
     QTimer m_clock;
     int m_count = 1;
     int m_position = 1;

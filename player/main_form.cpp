@@ -192,11 +192,14 @@ void TMainForm::setFrame()
 
 void TMainForm::makeSkinTransparent()
 {
-    m_skinPicture = withTransparentColor(m_skinPicture, SkinTransparentColor);
+    // The skin is changed in place, and the first picture goes before the second is made.
+    m_skinPicture = withTransparentColor(std::move(m_skinPicture), SkinTransparentColor);
+    Skin->clear();
     Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
-    // The bear is drawn over its own copy of the skin beneath it: each new frame is then one
-    // plain copy, and the skin control is not drawn again under it.
-    Sprites->setBackdrop(m_skinPicture.copy(Sprites->geometry()));
+    // The bear is drawn over the skin's pixels beneath it (shared with the skin control, not
+    // copied): each new frame is then one plain copy, and the skin control is not drawn again
+    // under it.
+    Sprites->setBackdrop(Skin->pixmap().toImage(), Sprites->geometry());
 }
 
 void TMainForm::setShape()

@@ -160,9 +160,11 @@ TEST_F(SpriteOverParentTest, DrawsTheCurrentFrameOverWhatLiesBeneath)
 TEST_F(SpriteOverParentTest, WithABackdropDrawsTheFrameOverItInsteadOfWhatLiesBeneath)
 {
     showDotInFrameTwo(QColor(0, 0, 255, 128));
-    QImage backdrop(300, 225, QImage::Format_RGB32);
-    backdrop.fill(Qt::red);
-    sprites.setBackdrop(backdrop);
+    // The control's part of a larger picture: red where it lies beneath the control.
+    QImage backdrop(400, 300, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(Qt::yellow);
+    QPainter(&backdrop).fillRect(50, 40, 300, 225, Qt::red);
+    sprites.setBackdrop(backdrop, QRect(50, 40, 300, 225));
     const QImage shot = beneath.grab().toImage();
     EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 0, 0));
     const QColor blended = shot.pixelColor(110, 60); // half blue over red
