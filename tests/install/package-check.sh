@@ -12,19 +12,22 @@ mkdir -p "$out"
   || { cat "$out/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$out"/kimbo_*.deb)
 contents=$(dpkg-deb -c "$deb")
+# Lists are matched as here-strings: with pipefail, `producer | grep -q` fails whenever grep stops
+# reading early.
 for path in ./usr/bin/kimbo-maker ./usr/lib/kimbo/KimboMaker ./usr/lib/kimbo/KimboApp \
             ./usr/lib/kimbo/libvorbisfile.so.3 ./usr/lib/kimbo/libvorbis.so.0 \
             ./usr/lib/kimbo/libogg.so.0 ./usr/share/applications/org.example.KimboMaker.desktop \
             ./usr/share/metainfo/org.example.KimboMaker.metainfo.xml \
             ./usr/share/icons/hicolor/256x256/apps/org.example.KimboMaker.png; do
-  echo "$contents" | grep -q " $path" || fail "$path is not in the package"
+  grep -q " $path" <<< "$contents" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libsdl2-2.0-0 libc6; do
-  echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
+  grep -q "$dep" <<< "$depends" || fail "Depends lacks $dep: $depends"
 done
 # Unpacked, the package is a working install: the player finds its libraries beside it.
 dpkg-deb -x "$deb" "$out/root"
-ldd "$out/root/usr/lib/kimbo/KimboApp" | grep -q "libvorbisfile.so.3 => $out/root/usr/lib/kimbo/" \
+libs=$(ldd "$out/root/usr/lib/kimbo/KimboApp")
+grep -q "libvorbisfile.so.3 => $out/root/usr/lib/kimbo/" <<< "$libs" \
   || fail "the packaged player does not load its own libvorbisfile"
 echo "package $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB; Depends: $depends"

@@ -34,7 +34,7 @@ trap 'rm -rf "$greeting"' EXIT
 cp "$private"/{KimboApp,libvorbis.so.0,libvorbisfile.so.3,libogg.so.0} "$greeting"/
 libs=$(ldd "$greeting/KimboApp")
 for lib in libvorbisfile.so.3 libvorbis.so.0 libogg.so.0; do
-  echo "$libs" | grep -q "$lib => $greeting/$lib" \
+  grep -q "$lib => $greeting/$lib" <<< "$libs" \
     || fail "the player in a greeting folder loads $lib from elsewhere: $(echo "$libs" | grep "$lib")"
 done
 echo "staged install in $stage: ok; greeting folder size $(du -sk "$greeting" | cut -f1) KiB"
