@@ -10,6 +10,12 @@ set(KIMBO_SANITIZER_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
+# The environment of every test: no display, no sound card, and the sanitizers' settings.
+set(KIMBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "SDL_AUDIODRIVER=dummy")
+if(KIMBO_SANITIZE)
+  list(APPEND KIMBO_TEST_ENV ${KIMBO_SANITIZER_ENV})
+endif()
+
 function(kimbo_add_test name)
   cmake_parse_arguments(T "QT;X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -27,11 +33,8 @@ function(kimbo_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
-  if(KIMBO_SANITIZE)
-    list(APPEND env ${KIMBO_SANITIZER_ENV})
-  endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env};${T_ENV}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "${KIMBO_TEST_ENV};${T_ENV}")
   if(T_X11)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
   endif()
@@ -60,7 +63,9 @@ function(kimbo_add_fuzz_target name)
   add_test(NAME ${name}
     COMMAND ${name} ${found_dir} ${CMAKE_SOURCE_DIR}/tests/corpus/${F_AREA} ${F_ARGS}
       -timeout=10 -artifact_prefix=${found_dir}/)
-  set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${KIMBO_SANITIZER_ENV}")
+  # Fuzz targets are instrumented whatever the build: they always take the sanitizers' settings.
+  set(env ${KIMBO_TEST_ENV} ${KIMBO_SANITIZER_ENV})
+  list(REMOVE_DUPLICATES env)
   if(F_LSAN_SUPPRESSIONS)
     list(FILTER env EXCLUDE REGEX "^LSAN_OPTIONS=")
     list(APPEND env "LSAN_OPTIONS=suppressions=${F_LSAN_SUPPRESSIONS}:print_suppressions=0")
