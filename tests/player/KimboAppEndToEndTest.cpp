@@ -332,9 +332,13 @@ TEST_P(HostileAppEndToEnd, MapsItsWindowAndEndsAtTheKnob)
     }
     OpenWatch watch(folders.outside);
     startPlayer("dummy");
-    const QString id = waitForWindow(375, 10000);
-    ASSERT_FALSE(id.isEmpty()) << "the window never mapped: "
-                               << player.readAllStandardError().toStdString();
+    // A hang guard, not a speed test: generous for a machine busy with other tests.
+    const QString id = waitForWindow(375, 30000);
+    ASSERT_FALSE(id.isEmpty()) << "the window never mapped ("
+                               << (player.state() == QProcess::NotRunning
+                                       ? "the player ended with " + std::to_string(player.exitCode())
+                                       : std::string("the player still runs"))
+                               << "): " << player.readAllStandardError().toStdString();
     QThread::msleep(TickMs + 200); // the first line is drawn
     clickKnobAndExpectTheEnd(id);
     EXPECT_EQ(watch.Opened(), "") << "the player opened files outside its folder";
