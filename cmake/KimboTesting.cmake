@@ -37,6 +37,12 @@ function(kimbo_add_test name)
     ENVIRONMENT "${KIMBO_TEST_ENV};${T_ENV}")
   if(T_X11)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+    # The end-to-end tests start the real programs and wait for what appears on screen; the
+    # sanitized programs are several times slower and their waits would only measure that. The
+    # same code runs sanitized in the in-process tests.
+    if(KIMBO_SANITIZE)
+      set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+    endif()
   endif()
 endfunction()
 
