@@ -1,7 +1,7 @@
 // What "Make Message" spends its time on: copying a song-sized file, and the script of a long
 // message. The copy is set against std::filesystem::copy_file, the ratio printed at the end.
 #include "FileCopy.h"
-#include "GreetingScript.h"
+#include "GreetingSettings.h"
 #include "ScriptDocument.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "ColorButton.h"
 #include "FileCopy.h"
 #include "GreetingFolder.h"
-#include "GreetingScript.h"
+#include "GreetingSettings.h"
 #include "KimboApplication.h"
 #include "LineList.h"
 #include "MakerArt.h"
