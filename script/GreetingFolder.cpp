@@ -23,9 +23,11 @@ bool isSeparator(char c)
 
 const std::vector<ShippedFile>& shippedFiles()
 {
-    // The codec libraries keep their names; the player program is the one renamed on Windows.
-    // On Linux the libraries are the files the player loads by their sonames, and its run path
-    // $ORIGIN finds them beside it.
+    // The libraries first, then the player program. On Linux
+    // these are the files the player loads by their sonames that a stock desktop may lack; the
+    // run path $ORIGIN of the player and of each library finds them beside it. The build reads
+    // this table too (to lay the files beside the maker, install and package them): keep one
+    // entry per line in this form.
     static const std::vector<ShippedFile> files {
 #ifdef _WIN32
         {"vorbis.dll", "vorbis.dll", false},
@@ -36,6 +38,8 @@ const std::vector<ShippedFile>& shippedFiles()
         {"libvorbis.so.0", "libvorbis.so.0", false},
         {"libvorbisfile.so.3", "libvorbisfile.so.3", false},
         {"libogg.so.0", "libogg.so.0", false},
+        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0", false},
+        {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0", false},
         {"KimboApp", "KimboApp", true},
 #endif
     };

@@ -20,7 +20,8 @@ struct ShippedFile
     bool executable;    // the player program, started by the friend
 };
 
-// In the order the maker copies them: the three codec libraries, then the player program.
+// In the order the maker copies them: the libraries the player loads (the three codec libraries,
+// and on Linux SDL2 and SDL2_ttf), then the player program.
 const std::vector<ShippedFile>& shippedFiles();
 // The player program's name beside the maker and in the greeting folder.
 const ShippedFile& playerProgram();

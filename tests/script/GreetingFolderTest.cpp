@@ -8,21 +8,24 @@
 namespace kimbo::GreetingFolder {
 namespace {
 
-TEST(GreetingFolder, ShipsTheCodecLibrariesThenThePlayerInCopyOrder)
+TEST(GreetingFolder, ShipsTheLibrariesThenThePlayerInCopyOrder)
 {
     const std::vector<ShippedFile>& files = shippedFiles();
-    ASSERT_EQ(files.size(), 4u);
 #ifdef _WIN32
-    const char* sources[] = {"vorbis.dll", "vorbisfile.dll", "ogg.dll", "Kimbo.dll"};
-    const char* targets[] = {"vorbis.dll", "vorbisfile.dll", "ogg.dll", "KimboApp.exe"};
+    const std::vector<std::string> sources = {"vorbis.dll", "vorbisfile.dll", "ogg.dll", "Kimbo.dll"};
+    const std::vector<std::string> targets = {"vorbis.dll", "vorbisfile.dll", "ogg.dll",
+                                              "KimboApp.exe"};
 #else
-    const char* sources[] = {"libvorbis.so.0", "libvorbisfile.so.3", "libogg.so.0", "KimboApp"};
-    const char* targets[] = {"libvorbis.so.0", "libvorbisfile.so.3", "libogg.so.0", "KimboApp"};
+    const std::vector<std::string> sources = {"libvorbis.so.0", "libvorbisfile.so.3",
+                                              "libogg.so.0", "libSDL2-2.0.so.0",
+                                              "libSDL2_ttf-2.0.so.0", "KimboApp"};
+    const std::vector<std::string>& targets = sources;
 #endif
+    ASSERT_EQ(files.size(), sources.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(files[i].source, sources[i]);
         EXPECT_EQ(files[i].target, targets[i]);
-        EXPECT_EQ(files[i].executable, i == 3);
+        EXPECT_EQ(files[i].executable, i + 1 == files.size());
     }
     EXPECT_EQ(&playerProgram(), &files.back());
     EXPECT_EQ(ScriptFileName, "kimbo.script");
