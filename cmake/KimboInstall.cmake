@@ -1,4 +1,4 @@
-# Installation: the maker on the path, the player and the codec libraries in one private folder
+# Installation: the maker on the path, the player and the libraries it carries in one private folder
 # from which the maker copies them into each greeting, the desktop entry, metainfo and icons,
 # and a Debian package.
 include(GNUInstallDirs)
@@ -9,8 +9,8 @@ set(KIMBO_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/kimbo)
 if(TARGET KimboApp AND TARGET KimboMaker)
   set_target_properties(KimboApp KimboMaker PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS KimboApp KimboMaker RUNTIME DESTINATION ${KIMBO_PRIVATE_DIR})
-  # The codec libraries that the build laid beside the player.
-  foreach(soname libvorbis.so.0 libvorbisfile.so.3 libogg.so.0)
+  # The libraries that the build laid beside the player.
+  foreach(soname ${KIMBO_GREETING_LIBRARIES})
     install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname} DESTINATION ${KIMBO_PRIVATE_DIR})
   endforeach()
   # kimbo-maker on the path is a link to the maker in its private folder; the maker resolves its

@@ -10,8 +10,10 @@ set(KIMBO_SANITIZER_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
-# The environment of every test: no display, no sound card, and the sanitizers' settings.
-set(KIMBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "SDL_AUDIODRIVER=dummy")
+# The environment of every test: no display, no sound card, no session bus (SDL would start one
+# for every program that opens a display), and the sanitizers' settings.
+set(KIMBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "SDL_AUDIODRIVER=dummy"
+    "DBUS_SESSION_BUS_ADDRESS=disabled:")
 if(KIMBO_SANITIZE)
   list(APPEND KIMBO_TEST_ENV ${KIMBO_SANITIZER_ENV})
 endif()

@@ -17,7 +17,9 @@
 #include "help_form.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -488,6 +490,24 @@ GreetingSettings TMainForm::currentSettings() const
 
 void TMainForm::MakeGreeting()
 {
+    // A greeting without its player or one of the libraries the player loads would not open on
+    // the friend's side: such a greeting is not made at all.
+    QStringList missing;
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+        const QFileInfo source(QString::fromStdString(
+            GreetingFolder::join(m_sourceFolder.toStdString(), file.source)));
+        if (!source.isFile())
+            missing << QString::fromStdString(file.source);
+    }
+    if (!missing.isEmpty()) {
+        m_dialogs.message(this, QStringLiteral("The greeting can't be made: these files are "
+                                               "missing beside the maker in %1:\n\n%2\n\n"
+                                               "Reinstall Kimbo to bring them back.")
+                                    .arg(QDir::toNativeSeparators(m_sourceFolder),
+                                         missing.join(QLatin1Char('\n'))));
+        return;
+    }
+
     const std::optional<QString> chosen = m_dialogs.selectFolder(this);
     if (!chosen)
         return;

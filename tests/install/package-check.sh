@@ -14,9 +14,9 @@ deb=$(ls "$out"/kimbo_*.deb)
 contents=$(dpkg-deb -c "$deb")
 # Lists are matched as here-strings: with pipefail, `producer | grep -q` fails whenever grep stops
 # reading early.
-for path in ./usr/bin/kimbo-maker ./usr/lib/kimbo/KimboMaker ./usr/lib/kimbo/KimboApp \
-            ./usr/lib/kimbo/libvorbisfile.so.3 ./usr/lib/kimbo/libvorbis.so.0 \
-            ./usr/lib/kimbo/libogg.so.0 ./usr/share/applications/org.example.KimboMaker.desktop \
+mapfile -t greeting_files < <(grep -v '^$' "$build/greeting-files.txt")
+for path in ./usr/bin/kimbo-maker ./usr/lib/kimbo/KimboMaker "${greeting_files[@]/#/./usr/lib/kimbo/}" \
+            ./usr/share/applications/org.example.KimboMaker.desktop \
             ./usr/share/metainfo/org.example.KimboMaker.metainfo.xml \
             ./usr/share/icons/hicolor/256x256/apps/org.example.KimboMaker.png; do
   grep -q " $path" <<< "$contents" || fail "$path is not in the package"
@@ -28,6 +28,9 @@ done
 # Unpacked, the package is a working install: the player finds its libraries beside it.
 dpkg-deb -x "$deb" "$out/root"
 libs=$(ldd "$out/root/usr/lib/kimbo/KimboApp")
-grep -q "libvorbisfile.so.3 => $out/root/usr/lib/kimbo/" <<< "$libs" \
-  || fail "the packaged player does not load its own libvorbisfile"
+for lib in "${greeting_files[@]}"; do
+  [ "$lib" = KimboApp ] && continue
+  grep -q "$lib => $out/root/usr/lib/kimbo/" <<< "$libs" \
+    || fail "the packaged player does not load its own $lib"
+done
 echo "package $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB; Depends: $depends"

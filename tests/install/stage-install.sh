@@ -11,7 +11,9 @@ private="$stage/usr/lib/kimbo"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for f in KimboMaker KimboApp libvorbis.so.0 libvorbisfile.so.3 libogg.so.0; do
+# The greeting's files, from the one table the maker copies by.
+mapfile -t greeting_files < <(grep -v '^$' "$build/greeting-files.txt")
+for f in KimboMaker "${greeting_files[@]}"; do
   [ -f "$private/$f" ] || fail "$private/$f is missing"
 done
 [ -x "$private/KimboApp" ] || fail "the player is not executable"
@@ -31,9 +33,10 @@ done
 # itself, not the system's copies.
 greeting=$(mktemp -d)
 trap 'rm -rf "$greeting"' EXIT
-cp "$private"/{KimboApp,libvorbis.so.0,libvorbisfile.so.3,libogg.so.0} "$greeting"/
+for f in "${greeting_files[@]}"; do cp "$private/$f" "$greeting"/; done
 libs=$(ldd "$greeting/KimboApp")
-for lib in libvorbisfile.so.3 libvorbis.so.0 libogg.so.0; do
+for lib in "${greeting_files[@]}"; do
+  [ "$lib" = KimboApp ] && continue
   grep -q "$lib => $greeting/$lib" <<< "$libs" \
     || fail "the player in a greeting folder loads $lib from elsewhere: $(echo "$libs" | grep "$lib")"
 done

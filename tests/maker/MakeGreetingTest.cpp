@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <cctype>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -209,9 +210,9 @@ TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSte
 {
     const GreetingFolder::ShippedFile& library = GreetingFolder::shippedFiles().front();
     const GreetingFolder::ShippedFile& player = GreetingFolder::playerProgram();
-    QFile::remove(sources.filePath(shipped(library.source)));
-    // A folder where the player should go cannot be replaced by a file.
+    // Folders where the player and a library should go cannot be replaced by files.
     ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(player.target)));
+    ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(library.target)));
     const QString song = elsewhere.filePath(QStringLiteral("song.ogg"));
     writeFile(song, "song");
     chooseSong(song);
@@ -220,8 +221,7 @@ TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSte
 
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QString& text = dialogs.messages.front();
-    EXPECT_TRUE(text.contains(shipped(library.target) + ": cannot read")) << text.toStdString();
-    EXPECT_TRUE(text.contains("No such file")) << text.toStdString();
+    EXPECT_TRUE(text.contains(shipped(library.target) + ": cannot write")) << text.toStdString();
     EXPECT_TRUE(text.contains(shipped(player.target) + ": cannot write")) << text.toStdString();
     // Everything else went through first, the folder was shown, and the message came last.
     EXPECT_EQ(readAll(target("song.ogg")), "song");
@@ -230,5 +230,45 @@ TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSte
               (QStringList{"folder", "open", "message"}));
     EXPECT_TRUE(reported.isEmpty());
 }
+
+// Whichever file is missing beside the maker, no greeting is made and the message names it.
+class MissingBesideTheMaker : public MakeGreetingTest,
+                              public ::testing::WithParamInterface<std::size_t>
+{
+};
+
+TEST_P(MissingBesideTheMaker, RefusesToMakeAGreetingAndNamesTheFile)
+{
+    const GreetingFolder::ShippedFile& file = GreetingFolder::shippedFiles().at(GetParam());
+    ASSERT_TRUE(QFile::remove(sources.filePath(shipped(file.source))));
+    const QString song = elsewhere.filePath(QStringLiteral("song.ogg"));
+    writeFile(song, "song");
+    chooseSong(song);
+    addLine("hi");
+    makeInto(greeting.path());
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString& text = dialogs.messages.front();
+    EXPECT_TRUE(text.contains(shipped(file.source))) << text.toStdString();
+    for (const GreetingFolder::ShippedFile& other : GreetingFolder::shippedFiles()) {
+        if (&other != &file)
+            EXPECT_FALSE(text.contains(QLatin1Char('\n') + shipped(other.source) + QLatin1Char('\n')))
+                << text.toStdString();
+    }
+    // Not even a folder was asked for, and nothing was written anywhere.
+    EXPECT_FALSE(dialogs.asked.contains("folder"));
+    EXPECT_TRUE(filesIn(greeting.path()).isEmpty());
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShippedFile, MissingBesideTheMaker,
+                         ::testing::Range<std::size_t>(0, GreetingFolder::shippedFiles().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = GreetingFolder::shippedFiles().at(info.param).source;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -31,6 +33,21 @@ QString output(const QString& program, const QStringList& arguments)
                                           : QString();
 }
 
+// Run inside a mount namespace of its own, with the system's Qt 6, SDL2, SDL2_ttf, Vorbis and Ogg
+// library files replaced by empty ones, then the program named by its arguments: a desktop that
+// has none of them, as a friend's may not.
+const char* const FriendsDesktop = R"(
+set -e
+hidden=0
+for lib in $(find /usr/lib /lib -type f \( -name 'libQt6*.so*' -o -name 'libSDL2*.so*' \
+             -o -name 'libvorbis*.so*' -o -name 'libogg.so*' \) 2>/dev/null); do
+  mount --bind /dev/null "$lib"
+  hidden=$((hidden + 1))
+done
+echo "hidden libraries: $hidden" >&2
+exec "$@"
+)";
+
 class MakerEndToEnd : public MakerFixture
 {
 protected:
@@ -49,6 +66,65 @@ protected:
             player.waitForFinished(5000);
         }
         MakerFixture::TearDown();
+    }
+
+    // Makes a greeting with a lime text and a two-second song into `folder`.
+    void makeGreeting(const QString& folder)
+    {
+        song = QDir(elsewhere.path()).filePath(QStringLiteral("our tune.ogg"));
+        WriteTestSong(song.toStdString(), 2, 44100, 2.0);
+        dialogs.musicFile = song;
+        click("BitBtn1");
+        dialogs.color = QColor(0, 255, 0);
+        click("TexColor");
+        control<QSpinBox>("TexSize")->setValue(16);
+        control<QSpinBox>("StringSpeed")->setValue(LineMs);
+        addLines({"Happy birthday!", "Hugs"});
+        dialogs.folder = folder;
+        click("MakeExe");
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    }
+
+    // Starts the greeting's player the way the friend does, inside its folder; with a wrapper,
+    // the wrapper's command line comes first and ends by starting the player.
+    void startPlayer(const QString& folder, const QStringList& wrapper = {})
+    {
+        audio = QDir(elsewhere.path()).filePath(QStringLiteral("audio.raw"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+        env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
+        player.setProcessEnvironment(env);
+        player.setWorkingDirectory(folder);
+        const QString program = QDir(folder).filePath(QStringLiteral("KimboApp"));
+        if (wrapper.isEmpty())
+            player.start(program, {});
+        else
+            player.start(wrapper.front(), wrapper.mid(1) << program);
+        ASSERT_TRUE(player.waitForStarted(5000));
+    }
+
+    // What the player said so far, and how it ended when it did.
+    std::string playerStory()
+    {
+        said += QString::fromLocal8Bit(player.readAllStandardError());
+        std::string story = "the player said: " + said.toStdString();
+        if (player.state() == QProcess::NotRunning)
+            story += "; it ended with status " + std::to_string(player.exitCode());
+        return story;
+    }
+
+    // Waits until `done` holds, the player ends, or the deadline passes.
+    bool waitWhilePlaying(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < WaitMs) {
+            if (done())
+                return true;
+            if (player.state() == QProcess::NotRunning || player.waitForFinished(100))
+                return done();
+        }
+        return false;
     }
 
     // The player's window as X shows it, or a null picture while it has none.
@@ -70,13 +146,52 @@ protected:
             .trimmed();
     }
 
+    // The greeting plays: its first line shows, its song reaches the sound output, and the knob
+    // ends the player.
+    void expectItPlays()
+    {
+        int lime = 0;
+        const bool shown = waitWhilePlaying([&] {
+            const QImage window = playerWindow();
+            lime = window.isNull() ? 0 : limePixels(window);
+            return lime > 50;
+        });
+        EXPECT_TRUE(shown) << "no line in the text line (" << lime << " lime pixels); "
+                           << playerStory();
+        ASSERT_EQ(player.state(), QProcess::Running) << playerStory();
+
+        const std::string pcm = DecodeTestSong(song.toStdString());
+        ASSERT_FALSE(pcm.empty());
+        std::string written;
+        EXPECT_TRUE(waitWhilePlaying([&] {
+            written = ReadFileBytes(audio.toStdString());
+            return written.find(pcm) != std::string::npos;
+        })) << written.size()
+            << " bytes reached the output, the song has " << pcm.size() << "; " << playerStory();
+
+        const QString id = windowId();
+        ASSERT_FALSE(id.isEmpty()) << playerStory();
+        output(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                QString::number(Knob.x()), QString::number(Knob.y()), QStringLiteral("click"),
+                QStringLiteral("1")});
+        ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not close the player";
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 0) << playerStory();
+    }
+
+    static int limePixels(const QImage& window);
+
     QTemporaryDir greeting;
     QTemporaryDir elsewhere;
+    QString song;
+    QString audio;
+    QString said;
     QProcess player;
 };
 
 // Pixels of the text line in the lime the greeting was made with.
-int limePixels(const QImage& window)
+int MakerEndToEnd::limePixels(const QImage& window)
 {
     int count = 0;
     for (int y = TextLine.top(); y <= TextLine.bottom() && y < window.height(); ++y) {
@@ -90,64 +205,54 @@ int limePixels(const QImage& window)
 
 TEST_F(MakerEndToEnd, AGreetingMadeHerePlaysInTheBuiltPlayer)
 {
-    const QString song = QDir(elsewhere.path()).filePath(QStringLiteral("our tune.ogg"));
-    WriteTestSong(song.toStdString(), 2, 44100, 2.0);
-    dialogs.musicFile = song;
-    click("BitBtn1");
-    dialogs.color = QColor(0, 255, 0);
-    click("TexColor");
-    control<QSpinBox>("TexSize")->setValue(16);
-    control<QSpinBox>("StringSpeed")->setValue(LineMs);
-    addLines({"Happy birthday!", "Hugs"});
-    dialogs.folder = greeting.path();
-    click("MakeExe");
-    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    makeGreeting(greeting.path());
+    startPlayer(greeting.path());
+    expectItPlays();
+}
 
-    const QString audio = QDir(elsewhere.path()).filePath(QStringLiteral("audio.raw"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
-    env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
-    player.setProcessEnvironment(env);
-    // The friend starts the player inside the greeting folder.
-    player.setWorkingDirectory(greeting.path());
-    player.start(QDir(greeting.path()).filePath(QStringLiteral("KimboApp")), {});
-    ASSERT_TRUE(player.waitForStarted(5000));
+// The greeting folder, moved elsewhere, opens where the system has none of the libraries that
+// the build needed: it carries them, and the player loads its own copies.
+TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")})
+        != 0)
+        GTEST_SKIP() << "this machine gives no private mount namespace (unshare -m)";
+    makeGreeting(greeting.path());
+    const QString moved = QDir(elsewhere.path()).filePath(QStringLiteral("for you"));
+    ASSERT_TRUE(QDir().rename(greeting.path(), moved));
 
-    // The first line appears.
-    QElapsedTimer waited;
-    waited.start();
-    int lime = 0;
-    while (lime <= 50 && waited.elapsed() < WaitMs) {
-        QThread::msleep(100);
-        const QImage window = playerWindow();
-        lime = window.isNull() ? 0 : limePixels(window);
+    startPlayer(moved, {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+                        QStringLiteral("-c"), QString::fromLatin1(FriendsDesktop),
+                        QStringLiteral("sh")});
+
+    // The window maps, in the skin's outline.
+    QString id;
+    ASSERT_TRUE(waitWhilePlaying([&] { return !(id = windowId()).isEmpty(); })) << playerStory();
+    const QString shape =
+        output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
+    EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
+
+    // Every library of the greeting's was loaded from the greeting, none from the system.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(player.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QStringList mapped = QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'));
+    int carried = 0;
+    for (const QString& line : mapped) {
+        const QString path = line.section(QLatin1Char(' '), -1);
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_FALSE(name.startsWith(QStringLiteral("libQt"))) << path.toStdString();
+        if (name.startsWith(QStringLiteral("libSDL2")) || name.startsWith(QStringLiteral("libvorbis"))
+            || name.startsWith(QStringLiteral("libogg"))) {
+            EXPECT_TRUE(path.startsWith(moved + QLatin1Char('/'))) << path.toStdString();
+            ++carried;
+        }
     }
-    EXPECT_GT(lime, 50) << "no line in the text line; the player said: "
-                        << player.readAllStandardError().toStdString();
+    EXPECT_GT(carried, 0);
 
-    // The song, copied into the greeting, reaches the sound output.
-    const std::string pcm = DecodeTestSong(song.toStdString());
-    ASSERT_FALSE(pcm.empty());
-    std::string written;
-    waited.restart();
-    while (written.find(pcm) == std::string::npos && waited.elapsed() < WaitMs) {
-        QThread::msleep(100);
-        written = ReadFileBytes(audio.toStdString());
-    }
-    EXPECT_NE(written.find(pcm), std::string::npos)
-        << written.size() << " bytes reached the output, the song has " << pcm.size();
-
-    // The knob closes the player.
-    const QString id = windowId();
-    ASSERT_FALSE(id.isEmpty());
-    output(QStringLiteral("xdotool"),
-           {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
-            QString::number(Knob.x()), QString::number(Knob.y()), QStringLiteral("click"),
-            QStringLiteral("1")});
-    ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not close the player";
-    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player.exitCode(), 0);
+    expectItPlays();
+    playerStory();
+    EXPECT_TRUE(said.contains(QStringLiteral("hidden libraries: "))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("hidden libraries: 0\n"))) << said.toStdString();
 }
 
 } // namespace
