@@ -1,13 +1,18 @@
-# KimboApp: start-up to the mapped window and peak memory beside a minimal Qt frameless window;
-# CPU and memory of a playing greeting beside mpv. Run under an X display (xvfb-run).
+# KimboApp: start-up to the mapped window and peak memory beside a minimal SDL shaped window and a
+# minimal Qt frameless window; CPU and memory of a whole greeting playing beside a minimal SDL
+# player of the same song and mpv; the size of the greeting folder. Run under an X display
+# (xvfb-run).
 add_executable(player_minimal_window player_minimal_window.cpp)
 target_link_libraries(player_minimal_window PRIVATE Qt6::Widgets)
-set_target_properties(player_minimal_window PROPERTIES
+add_executable(player_minimal_sdl_window player_minimal_sdl_window.c)
+target_link_libraries(player_minimal_sdl_window PRIVATE SDL2::SDL2)
+set_target_properties(player_minimal_window player_minimal_sdl_window PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 find_package(X11 REQUIRED)
-kimbo_add_benchmark(player_bench SOURCES player_bench.cpp LIBS kimbo_test_songs X11::X11)
+kimbo_add_benchmark(player_bench SOURCES player_bench.cpp LIBS kimbo_test_songs kimbo_script X11::X11)
 target_compile_definitions(player_bench PRIVATE
   KIMBO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
   KIMBO_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
-add_dependencies(player_bench KimboApp player_minimal_window)
+add_dependencies(player_bench KimboApp player_minimal_window player_minimal_sdl_window
+  music_play_minimal)

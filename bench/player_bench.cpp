@@ -1,6 +1,9 @@
-// Benchmarks of KimboApp: start-up to the mapped window and its peak memory beside a minimal
-// Qt frameless window, and the CPU of a whole greeting per second of song beside mpv. With
-// KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that one is measured too.
+// Benchmarks of KimboApp: start-up to the mapped window and its peak memory beside a minimal SDL
+// shaped window and a minimal Qt frameless window; the CPU and memory of a whole greeting per
+// second of song beside a minimal SDL player of the same song and mpv; the greeting folder's
+// size. With KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that one is
+// measured too. Medians of the runs are compared.
+#include "GreetingFolder.h"
 #include "TestSongs.h"
 
 #include <X11/Xatom.h>
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -171,8 +175,8 @@ public:
         char pattern[] = "/tmp/kimbo-bench-XXXXXX";
         m_dir = mkdtemp(pattern);
         const fs::path bin = KIMBO_BIN_DIR;
-        for (const char* name : {"KimboApp", "libvorbisfile.so.3", "libvorbis.so.0", "libogg.so.0"})
-            fs::copy_file(bin / name, m_dir / name);
+        for (const auto& file : kimbo::GreetingFolder::shippedFiles())
+            fs::copy_file(bin / file.source, m_dir / file.target);
         if (!player.empty())
             fs::copy_file(player, m_dir / "KimboApp", fs::copy_options::overwrite_existing);
         kimbo::test::WriteTestSong((m_dir / "tune.ogg").string(), 2, 44100, songSeconds, 0.5f);
@@ -197,8 +201,19 @@ private:
 };
 
 // Every program runs on the X display with the sound paced as a real device would be.
-const std::vector<std::string> ProgramEnv = {
-    "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
+// No session bus is started for any of them.
+const std::vector<std::string> ProgramEnv = {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=disk",
+                                             "SDL_DISKAUDIOFILE=/dev/null",
+                                             "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // What each benchmark measured, for the ratios at the end: peak memory and seconds (to the
 // mapped window for start-up, of CPU for playing).
@@ -222,8 +237,8 @@ void startUp(benchmark::State& state, const std::string& name, const fs::path& p
     }
     BenchGreeting greeting(StartupSongSeconds, 5, 1500, player);
     const fs::path target = program.empty() ? greeting.dir() / "KimboApp" : program;
-    double peak = 0;
-    double total = 0;
+    std::vector<double> peaks;
+    std::vector<double> toMaps;
     for (auto _ : state) {
         const auto started = Clock::now();
         Child child({target.string()}, ProgramEnv, greeting.dir());
@@ -233,14 +248,14 @@ void startUp(benchmark::State& state, const std::string& name, const fs::path& p
             return;
         }
         state.SetIterationTime(toMap);
-        total += toMap;
+        toMaps.push_back(toMap);
         // Half a second of running counts towards the peak: the song has started by then.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        peak = std::max(peak, child.wait(true).peakMB);
+        peaks.push_back(child.wait(true).peakMB);
     }
-    state.counters["peak_MB"] = peak;
-    state.counters["to_map_ms"] = 1000.0 * total / double(state.iterations());
-    results[name] = {peak, total / double(state.iterations())};
+    state.counters["peak_MB"] = median(peaks);
+    state.counters["to_map_ms"] = 1000.0 * median(toMaps);
+    results[name] = {median(peaks), median(toMaps)};
 }
 
 void BM_StartUpKimboApp(benchmark::State& state)
@@ -250,13 +265,20 @@ void BM_StartUpKimboApp(benchmark::State& state)
 
 void BM_StartUpMinimalQtWindow(benchmark::State& state)
 {
-    startUp(state, "minimal", fs::path(KIMBO_BENCH_DIR) / "player_minimal_window");
+    startUp(state, "minimal Qt", fs::path(KIMBO_BENCH_DIR) / "player_minimal_window");
 }
 
-void playing(benchmark::State& state, const std::string& name, bool useMpv,
+void BM_StartUpMinimalSdlWindow(benchmark::State& state)
+{
+    startUp(state, "minimal SDL", fs::path(KIMBO_BENCH_DIR) / "player_minimal_sdl_window");
+}
+
+enum class Player { Kimbo, MinimalSdl, Mpv };
+
+void playing(benchmark::State& state, const std::string& name, Player which,
              const fs::path& player = {})
 {
-    if (!useMpv && std::getenv("DISPLAY") == nullptr) {
+    if (which != Player::Mpv && std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("needs an X display: run under xvfb-run");
         return;
     }
@@ -264,9 +286,13 @@ void playing(benchmark::State& state, const std::string& name, bool useMpv,
     Usage usage;
     for (auto _ : state) {
         const auto started = Clock::now();
-        if (useMpv) {
+        if (which == Player::Mpv) {
             Child child({"mpv", "--no-video", "--ao=null", "--no-config", "tune.ogg"}, {},
                         greeting.dir());
+            usage = child.wait();
+        } else if (which == Player::MinimalSdl) {
+            Child child({(fs::path(KIMBO_BENCH_DIR) / "music_play_minimal").string(), "tune.ogg"},
+                        ProgramEnv, greeting.dir());
             usage = child.wait();
         } else {
             Child child({(greeting.dir() / "KimboApp").string()}, ProgramEnv, greeting.dir());
@@ -282,12 +308,17 @@ void playing(benchmark::State& state, const std::string& name, bool useMpv,
 
 void BM_PlayingKimboApp(benchmark::State& state)
 {
-    playing(state, "playing KimboApp", false);
+    playing(state, "playing KimboApp", Player::Kimbo);
+}
+
+void BM_PlayingMinimalSdl(benchmark::State& state)
+{
+    playing(state, "playing minimal SDL", Player::MinimalSdl);
 }
 
 void BM_PlayingMpv(benchmark::State& state)
 {
-    playing(state, "playing mpv", true);
+    playing(state, "playing mpv", Player::Mpv);
 }
 
 void BM_StartUpKimboAppBaseline(benchmark::State& state)
@@ -297,13 +328,15 @@ void BM_StartUpKimboAppBaseline(benchmark::State& state)
 
 void BM_PlayingKimboAppBaseline(benchmark::State& state)
 {
-    playing(state, "playing KimboApp baseline", false, baselinePlayer());
+    playing(state, "playing KimboApp baseline", Player::Kimbo, baselinePlayer());
 }
 
 } // namespace
 
-BENCHMARK(BM_StartUpMinimalQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpKimboApp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpMinimalSdlWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpMinimalQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpKimboApp)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayingMinimalSdl)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingMpv)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingKimboApp)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -322,8 +355,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The goals: start-up within 1.3 times the minimal window in time and memory; playing at
-    // most a third of mpv's CPU and half its memory.
     const auto ratio = [](const char* a, const char* b, double Usage::*field) {
         const auto x = results.find(a);
         const auto y = results.find(b);
@@ -331,19 +362,35 @@ int main(int argc, char** argv)
             ? x->second.*field / y->second.*field
             : 0.0;
     };
-    std::printf("start-up time  KimboApp / minimal window: %.2f (goal <= 1.30)\n",
-                ratio("KimboApp", "minimal", &Usage::seconds));
-    std::printf("start-up peak  KimboApp / minimal window: %.2f (goal <= 1.30)\n",
-                ratio("KimboApp", "minimal", &Usage::peakMB));
-    std::printf("playing CPU    KimboApp / mpv:            %.2f (goal <= 0.33)\n",
-                ratio("playing KimboApp", "playing mpv", &Usage::seconds));
-    std::printf("playing peak   KimboApp / mpv:            %.2f (goal <= 0.50)\n",
-                ratio("playing KimboApp", "playing mpv", &Usage::peakMB));
+    const auto line = [&](const char* what, const char* a, const char* b, double Usage::*field,
+                          double goal) {
+        const double r = ratio(a, b, field);
+        std::printf("%-44s %5.2f (goal <= %.2f)%s\n", what, r, goal,
+                    r > goal ? "  NOT MET" : "");
+    };
+    line("start-up time  KimboApp / minimal SDL window", "KimboApp", "minimal SDL",
+         &Usage::seconds, 1.15);
+    line("start-up time  KimboApp / minimal Qt window", "KimboApp", "minimal Qt", &Usage::seconds,
+         0.80);
+    line("start-up peak  KimboApp / minimal SDL window", "KimboApp", "minimal SDL",
+         &Usage::peakMB, 1.50);
+    line("start-up peak  KimboApp / minimal Qt window", "KimboApp", "minimal Qt", &Usage::peakMB,
+         0.60);
+    line("playing CPU    KimboApp / minimal SDL player", "playing KimboApp", "playing minimal SDL",
+         &Usage::seconds, 1.50);
+    line("playing CPU    KimboApp / mpv", "playing KimboApp", "playing mpv", &Usage::seconds, 0.20);
+    line("playing peak   KimboApp / mpv", "playing KimboApp", "playing mpv", &Usage::peakMB, 0.25);
+    // The greeting folder as the friend receives it, without the song.
+    std::uintmax_t folderBytes = 0;
+    for (const auto& file : kimbo::GreetingFolder::shippedFiles())
+        folderBytes += fs::file_size(fs::path(KIMBO_BIN_DIR) / file.source);
+    std::printf("%-44s %5.2f MB (goal <= 3 MB)%s\n", "greeting folder without the song",
+                double(folderBytes) / 1e6, folderBytes > 3000000 ? "  NOT MET" : "");
     if (!baselinePlayer().empty()) {
-        std::printf("baseline: start-up time / minimal %.2f, peak / minimal %.2f, "
+        std::printf("baseline: start-up time / minimal SDL %.2f, peak / minimal SDL %.2f, "
                     "playing CPU / mpv %.2f, peak / mpv %.2f\n",
-                    ratio("KimboApp baseline", "minimal", &Usage::seconds),
-                    ratio("KimboApp baseline", "minimal", &Usage::peakMB),
+                    ratio("KimboApp baseline", "minimal SDL", &Usage::seconds),
+                    ratio("KimboApp baseline", "minimal SDL", &Usage::peakMB),
                     ratio("playing KimboApp baseline", "playing mpv", &Usage::seconds),
                     ratio("playing KimboApp baseline", "playing mpv", &Usage::peakMB));
     }
