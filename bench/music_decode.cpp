@@ -2,10 +2,10 @@
 // installed), in CPU milliseconds per second of audio.
 #include "music_BenchSong.h"
 
+#include "QueuePoster.h"
 #include "WaveOutBackend.h"
 #include "ZaveMusic.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -21,7 +21,7 @@ using namespace kimbo;
 namespace {
 
 // An output that finishes every block the moment it is written, so that the player decodes
-// the song as fast as it can, through its own completion events.
+// the song as fast as it can, through its own posted completions.
 class InstantWaveOutBackend : public WaveOutBackend
 {
 public:
@@ -91,17 +91,18 @@ double BareLoopCpu(const std::string& song)
 }
 
 // CPU seconds of the music player playing the song through an output that takes every block
-// at once: the fill, the device's queueing and completion events, the status updates.
+// at once: the fill, the device's queueing and posted completions, the status updates.
 double PlayerFillCpu(const std::string& song)
 {
     static const auto backend = std::make_shared<InstantWaveOutBackend>();
+    static const auto poster = std::make_shared<test::QueuePoster>();
     const double start = bench::ProcessCpuSeconds();
-    TZaveMusicPlayer player(nullptr, backend);
+    TZaveMusicPlayer player(poster, backend);
     bool ended = false;
     player.OnSongEnd = [&ended](TZaveMusicPlayer&) { ended = true; };
     player.Play(song);
     while (!ended)
-        QCoreApplication::sendPostedEvents();
+        poster->drain();
     return bench::ProcessCpuSeconds() - start;
 }
 
@@ -147,7 +148,6 @@ BENCHMARK(BM_PlayerFillPath)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::string song = bench::BenchSong();
     benchmark::RunSpecifiedBenchmarks();

@@ -3,14 +3,15 @@
 // (goal: no longer than one device buffer).
 #include "music_BenchSong.h"
 
+#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +45,13 @@ long LongestInnerSilence(const std::string& pcm)
 
 void BM_RepeatGap(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const std::string song = dir.filePath("song.ogg").toStdString();
+    test::TemporaryFolder dir;
+    const std::string song = dir.filePath("song.ogg");
     test::WriteTestSong(song, 2, 44100, 2.0, 0.5f);
     for (auto _ : state) {
         {
-            TZaveMusicPlayer player(nullptr, std::make_shared<SdlWaveOutBackend>());
+            const auto poster = std::make_shared<test::QueuePoster>();
+            TZaveMusicPlayer player(poster, std::make_shared<SdlWaveOutBackend>());
             int ends = 0;
             player.OnSongEnd = [&ends](TZaveMusicPlayer& sender) {
                 if (++ends == 3)
@@ -58,7 +60,7 @@ void BM_RepeatGap(benchmark::State& state)
             player.setLoop(true);
             player.Play(song);
             while (player.Playing())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                poster->waitAndDrain(std::chrono::seconds(1));
         } // the SDL device closes with its backend, and so does the file
         g_longestGapFrames = LongestInnerSilence(test::ReadFileBytes(std::getenv("SDL_DISKAUDIOFILE")));
     }
@@ -77,7 +79,6 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", std::to_string(bufferMs).c_str(), 1);
-    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

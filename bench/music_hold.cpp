@@ -1,13 +1,12 @@
-// How long the music player holds the GUI thread: Play, Stop, each fill (one completion event),
-// and song end with loop restart, playing in real time through SDL's dummy driver.
+// How long the music player holds the GUI thread: Play, Stop, each fill (one posted
+// completion), and song end with loop restart, playing in real time through SDL's dummy driver.
 #include "music_BenchSong.h"
 
+#include "QueuePoster.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
-#include "ZaveMusicWaveOut.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +16,9 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kimbo;
@@ -55,37 +56,37 @@ void Time(const std::string& name, Operation operation,
     g_cpu[key].push_back(cpu);
 }
 
-// Times the delivery of every completion event: a fill, or the end of a song and its restart.
-class TimingApplication : public QCoreApplication
+// Times the delivery of every posted completion: a fill, or the end of a song and its restart.
+class TimingPoster final : public Poster
 {
 public:
-    using QCoreApplication::QCoreApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override
+    void post(std::function<void()> call) override
     {
-        if (event->type() != TWaveOut::kBlockDoneEvent)
-            return QCoreApplication::notify(receiver, event);
-        g_songEnded = false;
-        bool result = false;
-        Time("", [&] { result = QCoreApplication::notify(receiver, event); },
-             [] { return g_songEnded ? "song end and loop restart" : "fill (one completion)"; });
-        return result;
+        m_queue.post([call = std::move(call)] {
+            g_songEnded = false;
+            Time("", call,
+                 [] { return g_songEnded ? "song end and loop restart" : "fill (one completion)"; });
+        });
     }
-};
+    void RunUntil(const bool& done)
+    {
+        while (!done)
+            m_queue.waitAndDrain(std::chrono::seconds(1));
+    }
+    void RunPending() { m_queue.drain(); }
 
-void RunUntil(const bool& done)
-{
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+private:
+    test::QueuePoster m_queue;
+};
 
 void BM_GuiThreadHold(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const std::string song = dir.filePath("song.ogg").toStdString();
+    test::TemporaryFolder dir;
+    const std::string song = dir.filePath("song.ogg");
     test::WriteTestSong(song, 2, 44100, 2.0, 0.5f);
+    const auto poster = std::make_shared<TimingPoster>();
     for (auto _ : state) {
-        TZaveMusicPlayer player(nullptr);
+        TZaveMusicPlayer player(poster);
         int ends = 0;
         bool done = false;
         player.OnSongEnd = [&](TZaveMusicPlayer& sender) {
@@ -97,10 +98,10 @@ void BM_GuiThreadHold(benchmark::State& state)
         };
         player.setLoop(true);
         Time("first Play (opens the SDL device)", [&] { player.Play(song); });
-        RunUntil(done);
+        poster->RunUntil(done);
         for (int round = 0; round < 5; ++round) {
             Time("Play", [&] { player.Play(song); });
-            QCoreApplication::processEvents();
+            poster->RunPending();
             Time("Play while playing (stop and start)", [&] { player.Play(song); });
             Time("Stop", [&] { player.Stop(); });
         }
@@ -118,7 +119,6 @@ BENCHMARK(BM_GuiThreadHold)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    TimingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,25 +3,26 @@
 // until the device first asks for data that is not there is the stall survived. The GUI thread
 // stalls at a random moment of the block cycle, so the shortest of the rounds is the figure to
 // count on; the longest is the blocks' whole length.
+#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kimbo;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -49,22 +50,20 @@ struct Figures
 };
 std::vector<Figures> g_figures(std::size(kRates));
 
-void RunFor(int ms)
+// Runs the completions as they come for `ms` milliseconds.
+void RunFor(test::QueuePoster& poster, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end)
+        poster.waitAndDrain(std::chrono::milliseconds(5));
 }
 
 void BM_StallSurvived(benchmark::State& state)
 {
     const Rate& rate = kRates[state.range(0)];
     const double blocksMs = kBlocksBytes / (2.0 * rate.channels * static_cast<double>(rate.rate)) * 1e3;
-    QTemporaryDir dir;
-    const std::string song = dir.filePath("song.ogg").toStdString();
+    test::TemporaryFolder dir;
+    const std::string song = dir.filePath("song.ogg");
     // Long enough for every round: its stall, the refill after it, and a margin.
     test::WriteTestSong(song, rate.channels, rate.rate, kRounds * (blocksMs / 1e3 + 0.8) + 2.0);
     std::mt19937 random(static_cast<unsigned>(state.range(0)) + 1);
@@ -74,16 +73,20 @@ void BM_StallSurvived(benchmark::State& state)
     figures.blocksMs = blocksMs;
     std::vector<double> survived;
     for (auto _ : state) {
+        const auto poster = std::make_shared<test::QueuePoster>();
         const auto backend = std::make_shared<SdlWaveOutBackend>();
-        TZaveMusicPlayer player(nullptr, backend);
+        TZaveMusicPlayer player(poster, backend);
         player.Play(song);
         for (int round = 0; round < kRounds && player.Playing(); ++round) {
-            RunFor(settle(random)); // all four blocks queued again, at a random point of the cycle
-            QElapsedTimer stall;
-            stall.start();
-            while (!backend->Starving() && stall.elapsed() < 4 * blocksMs)
-                QThread::usleep(500);
-            const double ms = static_cast<double>(stall.nsecsElapsed()) / 1e6;
+            // All four blocks queued again, at a random point of the cycle.
+            RunFor(*poster, settle(random));
+            const Clock::time_point stall = Clock::now();
+            auto stalledMs = [stall] {
+                return std::chrono::duration<double, std::milli>(Clock::now() - stall).count();
+            };
+            while (!backend->Starving() && stalledMs() < 4 * blocksMs)
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            const double ms = stalledMs();
             survived.push_back(ms);
             state.SetIterationTime(ms / 1e3);
         }
@@ -107,7 +110,6 @@ BENCHMARK(BM_StallSurvived)->DenseRange(0, static_cast<int>(std::size(kRates)) -
 int main(int argc, char** argv)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
+#include "QtPoster.h"
 #include "ScriptDocument.h"
 #include "TextLines.h"
 #include "ZaveMusic.h"
@@ -91,8 +92,9 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
     setFont(layoutFont(font()));
 
     // The preview's music player first, then the script document that every make refills.
-    m_music = soundOutput ? std::make_unique<TZaveMusicPlayer>(this, std::move(soundOutput))
-                          : std::make_unique<TZaveMusicPlayer>(this);
+    const auto poster = std::make_shared<QtPoster>();
+    m_music = soundOutput ? std::make_unique<TZaveMusicPlayer>(poster, std::move(soundOutput))
+                          : std::make_unique<TZaveMusicPlayer>(poster);
     m_script = std::make_unique<ScriptDocument>();
 
     createTextControls();

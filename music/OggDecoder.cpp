@@ -5,7 +5,7 @@
 
 namespace kimbo {
 
-int OggDecoder::Open(QIODevice* stream)
+int OggDecoder::Open(SongFile* stream)
 {
     Clear();
     const int r = ov_open_callbacks(stream, &m_file, nullptr, 0, OggStreamCallbacks);

@@ -4,9 +4,9 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-class QIODevice;
-
 namespace kimbo {
+
+class SongFile;
 
 class OggDecoder
 {
@@ -18,7 +18,7 @@ public:
 
     // Opens the decoder over `stream` through OggStreamCallbacks; 0, or the decoder's negative
     // code (the stream is then left to the caller). Clears a decoder still open first.
-    int Open(QIODevice* stream);
+    int Open(SongFile* stream);
     // Releases the decoder, which closes its stream through the close callback.
     void Clear();
     bool IsOpen() const { return m_open; }

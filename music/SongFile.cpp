@@ -10,36 +10,39 @@
 #include <utility>
 #include <vector>
 
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <filesystem>
+#include <system_error>
 #endif
 
 namespace kimbo {
 
 namespace {
 
-constexpr qint64 kHeaderSize = 27;
+constexpr std::int64_t kHeaderSize = 27;
 // How much of the file is searched for a page at a time, going back from the end.
-constexpr qint64 kScanChunk = 0x10000;
+constexpr std::int64_t kScanChunk = 0x10000;
 constexpr std::string_view kCapture("OggS", 4);
 
 struct Extent
 {
-    qint64 begin;
-    qint64 end;
+    std::int64_t begin;
+    std::int64_t end;
 };
 
 // The stretches of the file that hold data, in order. The holes of a sparse file read as
 // zeros and can hold no page, so they are never read.
-std::vector<Extent> dataExtents([[maybe_unused]] int fd, qint64 size)
+std::vector<Extent> dataExtents([[maybe_unused]] int fd, std::int64_t size)
 {
-#if defined(Q_OS_UNIX) && defined(SEEK_DATA) && defined(SEEK_HOLE)
+#if !defined(_WIN32) && defined(SEEK_DATA) && defined(SEEK_HOLE)
     if (fd >= 0) {
         std::vector<Extent> extents;
-        qint64 at = 0;
+        std::int64_t at = 0;
         while (at < size) {
             const off_t data = ::lseek(fd, at, SEEK_DATA);
             if (data < 0) {
@@ -50,7 +53,7 @@ std::vector<Extent> dataExtents([[maybe_unused]] int fd, qint64 size)
             const off_t hole = ::lseek(fd, data, SEEK_HOLE);
             if (hole < 0)
                 return {{0, size}};
-            extents.push_back({data, std::min<qint64>(hole, size)});
+            extents.push_back({data, std::min<std::int64_t>(hole, size)});
             at = hole;
         }
         return extents;
@@ -59,15 +62,29 @@ std::vector<Extent> dataExtents([[maybe_unused]] int fd, qint64 size)
     return {{0, size}};
 }
 
+#ifdef _WIN32
+std::filesystem::path NativePath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+#endif
+
 } // namespace
+
+SongFile::SongFile(std::string path) : m_path(std::move(path)) {}
+
+SongFile::~SongFile()
+{
+    Close();
+}
 
 bool SongFile::OpenForReading()
 {
-#ifdef Q_OS_UNIX
+    Close();
+#ifndef _WIN32
     // Opening a FIFO without a writer would wait for one; without waiting it opens at once,
     // and the opened file tells what it is.
-    const QByteArray path = QFile::encodeName(fileName());
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info{};
@@ -78,59 +95,132 @@ bool SongFile::OpenForReading()
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!QFile::open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFile::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
+    m_fd = fd;
+    m_fileSize = static_cast<std::int64_t>(info.st_size);
 #else
-    if (!QFile::open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Only regular files; the name is looked at before opening, as the standard library
+    // offers no check of an opened stream.
+    const std::filesystem::path path = NativePath(m_path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
         return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    m_stream.open(path, std::ios::in | std::ios::binary);
+    if (!m_stream.is_open())
+        return false;
+    m_fileSize = static_cast<std::int64_t>(size);
 #endif
-    m_end = QFile::size();
+    m_pos = 0;
+    m_end = m_fileSize;
     m_end = FindSongEnd();
-    seek(0);
     return true;
 }
 
-qint64 SongFile::readData(char* data, qint64 maxSize)
+bool SongFile::IsOpen() const
 {
-    // Unbuffered, so the position is the file's own.
-    const qint64 left = m_end - pos();
-    if (left <= 0)
+#ifndef _WIN32
+    return m_fd >= 0;
+#else
+    return m_stream.is_open();
+#endif
+}
+
+void SongFile::Close()
+{
+#ifndef _WIN32
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+#else
+    if (m_stream.is_open())
+        m_stream.close();
+    m_stream.clear();
+#endif
+    m_pos = 0;
+    m_end = 0;
+    m_fileSize = 0;
+}
+
+std::int64_t SongFile::Read(char* into, std::int64_t count)
+{
+    const std::int64_t left = m_end - m_pos;
+    if (!IsOpen() || left <= 0 || count <= 0)
         return 0;
-    return QFile::readData(data, std::min(maxSize, left));
+    const std::int64_t got = ReadAt(m_pos, into, std::min(count, left));
+    if (got > 0)
+        m_pos += got;
+    return got;
+}
+
+bool SongFile::Seek(std::int64_t position)
+{
+    if (!IsOpen() || position < 0)
+        return false;
+    m_pos = position;
+    return true;
+}
+
+std::int64_t SongFile::ReadAt(std::int64_t offset, char* into, std::int64_t count)
+{
+    std::int64_t done = 0;
+#ifndef _WIN32
+    while (done < count) {
+        const ssize_t r = ::pread(m_fd, into + done, static_cast<std::size_t>(count - done),
+                                  static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (r == 0)
+            break;
+        done += r;
+    }
+#else
+    m_stream.clear();
+    if (!m_stream.seekg(static_cast<std::streamoff>(offset)))
+        return -1;
+    m_stream.read(into, static_cast<std::streamsize>(count));
+    done = static_cast<std::int64_t>(m_stream.gcount());
+    if (m_stream.bad())
+        return -1;
+#endif
+    return done;
 }
 
 // Searches back from the end for the last whole page whose checksum holds; just past it is
 // the end of the song.
-qint64 SongFile::FindSongEnd()
+std::int64_t SongFile::FindSongEnd()
 {
-    const qint64 size = QFile::size();
-    const std::vector<Extent> extents = dataExtents(handle(), size);
+    const std::int64_t size = m_fileSize;
+#ifndef _WIN32
+    const std::vector<Extent> extents = dataExtents(m_fd, size);
+#else
+    const std::vector<Extent> extents = dataExtents(-1, size);
+#endif
     std::vector<char> chunk;
     std::vector<unsigned char> page;
-    std::vector<qint64> candidates;
-    auto readAt = [this](qint64 offset, char* into, qint64 count) {
-        return seek(offset) ? read(into, count) : qint64(-1);
-    };
+    std::vector<std::int64_t> candidates;
     // A checked page at `at`: its length, or 0.
-    auto pageAt = [&](qint64 at) -> qint64 {
+    auto pageAt = [&](std::int64_t at) -> std::int64_t {
         std::array<unsigned char, kHeaderSize + 255> header{};
-        const qint64 got = readAt(at, reinterpret_cast<char*>(header.data()),
-                                  std::min<qint64>(header.size(), size - at));
+        const std::int64_t got = ReadAt(at, reinterpret_cast<char*>(header.data()),
+                                        std::min<std::int64_t>(header.size(), size - at));
         if (got < kHeaderSize || header[4] != 0 || header[5] > 7)
             return 0;
-        const qint64 headerLength = kHeaderSize + header[26];
+        const std::int64_t headerLength = kHeaderSize + header[26];
         if (got < headerLength)
             return 0;
-        qint64 bodyLength = 0;
-        for (qint64 i = kHeaderSize; i < headerLength; ++i)
+        std::int64_t bodyLength = 0;
+        for (std::int64_t i = kHeaderSize; i < headerLength; ++i)
             bodyLength += header[static_cast<std::size_t>(i)];
-        const qint64 length = headerLength + bodyLength;
+        const std::int64_t length = headerLength + bodyLength;
         if (at + length > size)
             return 0;
         page.resize(static_cast<std::size_t>(length));
-        if (readAt(at, reinterpret_cast<char*>(page.data()), length) != length)
+        if (ReadAt(at, reinterpret_cast<char*>(page.data()), length) != length)
             return 0;
         const std::array<unsigned char, 4> stored = {page[22], page[23], page[24], page[25]};
         ogg_page og{page.data(), static_cast<long>(headerLength),
@@ -139,12 +229,13 @@ qint64 SongFile::FindSongEnd()
         return std::equal(stored.begin(), stored.end(), page.begin() + 22) ? length : 0;
     };
     for (auto extent = extents.rbegin(); extent != extents.rend(); ++extent) {
-        for (qint64 hi = extent->end; hi > extent->begin;) {
-            const qint64 lo = std::max(extent->begin, hi - kScanChunk);
+        for (std::int64_t hi = extent->end; hi > extent->begin;) {
+            const std::int64_t lo = std::max(extent->begin, hi - kScanChunk);
             // A few bytes more, for a capture pattern that starts just before `hi`.
-            const qint64 count = std::min(hi + qint64(kCapture.size()) - 1, extent->end) - lo;
+            const std::int64_t count =
+                std::min(hi + std::int64_t(kCapture.size()) - 1, extent->end) - lo;
             chunk.resize(static_cast<std::size_t>(count));
-            if (readAt(lo, chunk.data(), count) != count)
+            if (ReadAt(lo, chunk.data(), count) != count)
                 return size; // a file that cannot be read as it claims: leave it as it is
             // Every capture pattern that starts in the chunk, tried from the last.
             candidates.clear();
@@ -159,7 +250,7 @@ qint64 SongFile::FindSongEnd()
                 ++p;
             }
             for (auto at = candidates.rbegin(); at != candidates.rend(); ++at) {
-                if (const qint64 length = pageAt(*at))
+                if (const std::int64_t length = pageAt(*at))
                     return *at + length;
             }
             hi = lo;

@@ -1,7 +1,12 @@
 // SongFile: a song file opened for the decoder, ending after its last Ogg page.
 #pragma once
 
-#include <QFile>
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#include <fstream>
+#endif
 
 namespace kimbo {
 
@@ -11,26 +16,51 @@ namespace kimbo {
 // The decoder sees the file end right after its last Ogg page. Whatever follows it (zeros
 // appended to a song, say) is never read: libvorbisfile looks for the last page by reading
 // back from the end in ever longer stretches, which takes minutes over a large tail.
-class SongFile : public QFile
+//
+// Positions are 64-bit; reading past the end gives nothing.
+class SongFile
 {
 public:
-    explicit SongFile(const QString& name) : QFile(name) {}
+    // `path` is the file's name in UTF-8; nothing is opened yet.
+    explicit SongFile(std::string path);
+    ~SongFile();
+    SongFile(const SongFile&) = delete;
+    SongFile& operator=(const SongFile&) = delete;
 
     // Opens the file for reading, shared with other readers; false when it cannot be opened
-    // or is not a regular file.
+    // or is not a regular file. The position is then 0.
     bool OpenForReading();
-    // The end the decoder sees: just past the last Ogg page, or 0 when there is none.
-    qint64 size() const override { return m_end; }
-    // The size of the file on disk.
-    qint64 FileSize() const { return QFile::size(); }
+    bool IsOpen() const;
+    void Close();
 
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
+    // Reads up to `count` bytes at the position, never beyond the end the decoder sees, and
+    // moves on by as many: their count, 0 at the end (or when closed), -1 on a read error.
+    std::int64_t Read(char* into, std::int64_t count);
+    // Moves to `position` from the start; false (and unmoved) for a negative position or a
+    // closed file. A position past the end is allowed and reads nothing.
+    bool Seek(std::int64_t position);
+    std::int64_t Pos() const { return m_pos; }
+    // The end the decoder sees: just past the last Ogg page, or 0 when there is none.
+    std::int64_t Size() const { return m_end; }
+    // The size of the file on disk.
+    std::int64_t FileSize() const { return m_fileSize; }
+    const std::string& Path() const { return m_path; }
 
 private:
-    qint64 FindSongEnd();
+    // Reads `count` bytes at `offset` of the file (whatever the end the decoder sees): the
+    // number read, short only at the end of the file, or -1 on an error.
+    std::int64_t ReadAt(std::int64_t offset, char* into, std::int64_t count);
+    std::int64_t FindSongEnd();
 
-    qint64 m_end = 0;
+    std::string m_path;
+#ifndef _WIN32
+    int m_fd = -1;
+#else
+    std::ifstream m_stream;
+#endif
+    std::int64_t m_pos = 0;
+    std::int64_t m_end = 0;
+    std::int64_t m_fileSize = 0;
 };
 
 } // namespace kimbo

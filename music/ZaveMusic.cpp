@@ -1,22 +1,21 @@
 // TZaveMusicPlayer: plays one Ogg Vorbis song at a time through a TWaveOut device.
 #include "ZaveMusic.h"
 
+#include "FormatText.h"
 #include "OggDecoder.h"
+#include "Poster.h"
 #include "SdlWaveOutBackend.h"
 #include "SongFile.h"
 #include "SongOpenError.h"
 #include "ZaveMusicWaveOut.h"
 
-#include <QFile>
-#include <QLoggingCategory>
-#include <QString>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcMusic, "kimbo.music", QtInfoMsg)
 
 namespace kimbo {
 
@@ -30,7 +29,7 @@ constexpr std::size_t kLargestFrame = 255 * kBytesPerSample;
 
 std::string KbpsText(double bitsPerSecond)
 {
-    return QString::asprintf("%.1f kbps", bitsPerSecond / 1024).toStdString();
+    return FormatText("%.1f kbps", bitsPerSecond / 1024);
 }
 
 std::int16_t LoadSample(const char* p)
@@ -49,10 +48,10 @@ void StoreSample(char* p, int sample)
 
 struct TZaveMusicPlayer::Private
 {
-    QObject* parentWindow = nullptr;
+    std::shared_ptr<Poster> poster;
     std::shared_ptr<WaveOutBackend> backend;
     std::unique_ptr<TWaveOut> device;
-    std::unique_ptr<QFile> file;
+    std::unique_ptr<SongFile> file;
     OggDecoder decoder;
     bool paused = false;
     bool playing = false;
@@ -165,15 +164,18 @@ std::uint32_t TZaveMusicPlayer::Private::MixInto(const char* source, std::size_t
     return written;
 }
 
-TZaveMusicPlayer::TZaveMusicPlayer(QObject* parentWindow)
-    : TZaveMusicPlayer(parentWindow, SdlWaveOutBackend::Default())
+TZaveMusicPlayer::TZaveMusicPlayer(std::shared_ptr<Poster> poster)
+    : TZaveMusicPlayer(std::move(poster), SdlWaveOutBackend::Default())
 {
 }
 
-TZaveMusicPlayer::TZaveMusicPlayer(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend)
+TZaveMusicPlayer::TZaveMusicPlayer(std::shared_ptr<Poster> poster,
+                                   std::shared_ptr<WaveOutBackend> backend)
     : d(std::make_unique<Private>())
 {
-    d->parentWindow = parentWindow;
+    if (!poster)
+        throw std::invalid_argument("TZaveMusicPlayer needs a poster");
+    d->poster = std::move(poster);
     d->backend = std::move(backend);
 }
 
@@ -196,7 +198,7 @@ void TZaveMusicPlayer::Play(const std::string& fileName)
     // A song still playing gives way to the new one.
     Stop();
     d->fileName = fileName;
-    auto file = std::make_unique<SongFile>(QString::fromStdString(fileName));
+    auto file = std::make_unique<SongFile>(fileName);
     if (!file->OpenForReading())
         throw SongOpenError(fileName);
     if (const int r = d->decoder.Open(file.get()); r != 0) {
@@ -235,7 +237,7 @@ void TZaveMusicPlayer::StartDevice()
     d->pending.clear();
     d->pendingOffset = 0;
 
-    d->device = std::make_unique<TWaveOut>(d->parentWindow, d->backend);
+    d->device = std::make_unique<TWaveOut>(d->poster, d->backend);
     d->device->SetFormat(info->channels == 2, static_cast<std::uint32_t>(info->rate), 16);
     d->device->OnProgress = [this](TWaveOut&) { UpdateStatus(); };
     d->device->OnFinish = [this](TWaveOut&) { SongEnd(); };
@@ -367,18 +369,21 @@ std::string FormatPlayTime(double seconds)
     const auto m = static_cast<long long>(std::nearbyint(seconds)) / 60;
     if (m <= 60) {
         const auto s = static_cast<int>(std::nearbyint(seconds - 60.0 * m));
-        return QString::asprintf("%d:%.2d", static_cast<int>(m), s).toStdString();
+        return FormatText("%d:%.2d", static_cast<int>(m), s);
     }
     const long long h = m / 60;
     const long long rest = m % 60;
     const auto s = static_cast<int>(std::nearbyint(seconds - (60.0 * rest + 3600.0 * h)));
-    return QString::asprintf("%d:%.2d:%.2d", static_cast<int>(h), static_cast<int>(rest), s)
-        .toStdString();
+    return FormatText("%d:%.2d:%.2d", static_cast<int>(h), static_cast<int>(rest), s);
 }
 
 void DebugOut(const std::string& text)
 {
-    qCDebug(lcMusic, "%s", text.c_str());
+    // Looked up at every call: the trace is rare, and a test or a debugger may turn it on late.
+    const char* wanted = std::getenv("KIMBO_DEBUG_MUSIC");
+    if (wanted == nullptr || *wanted == '\0')
+        return;
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 } // namespace kimbo

@@ -6,20 +6,20 @@
 #include <memory>
 #include <string>
 
-class QObject;
-
 namespace kimbo {
 
+class Poster;
 class WaveOutBackend;
 
 class TZaveMusicPlayer
 {
 public:
-    // An idle music player whose devices live under `parentWindow` and play through the
-    // platform's sound output.
-    explicit TZaveMusicPlayer(QObject* parentWindow);
+    // An idle music player playing through the platform's sound output. `poster` carries the
+    // completions of every device it creates to the GUI thread, whose event loop must keep
+    // running for a song to advance (std::invalid_argument when it is empty).
+    explicit TZaveMusicPlayer(std::shared_ptr<Poster> poster);
     // The same over another sound output (tests give a scripted one).
-    TZaveMusicPlayer(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend);
+    TZaveMusicPlayer(std::shared_ptr<Poster> poster, std::shared_ptr<WaveOutBackend> backend);
     // Stops a song that is still open, then releases everything.
     ~TZaveMusicPlayer();
     TZaveMusicPlayer(const TZaveMusicPlayer&) = delete;
@@ -65,8 +65,8 @@ private:
 std::string OggErrorName(int code);
 // Seconds as play time: "m:ss" up to 60:59, "h:mm:ss" beyond; rounding ties to even.
 std::string FormatPlayTime(double seconds);
-// The music player's diagnostic trace. Shown nowhere: it goes to the debug messages of the
-// logging category "kimbo.music", which are off unless a logging rule turns them on.
+// The music player's diagnostic trace. Shown nowhere: it writes nothing unless the environment
+// variable KIMBO_DEBUG_MUSIC is set (and not empty), and then one line to stderr.
 void DebugOut(const std::string& text);
 
 } // namespace kimbo

@@ -2,65 +2,62 @@
 // callbacks.
 #include "ZaveMusicWaveOut.h"
 
-#include <QCoreApplication>
-#include <QIODevice>
-#include <QString>
+#include "FormatText.h"
+#include "SongFile.h"
 
+#include <atomic>
 #include <cstdio>
-
-#include <mutex>
+#include <stdexcept>
 #include <utility>
 
 namespace kimbo {
 
-namespace {
-
-// The completion of one block, on its way to the GUI thread.
-class BlockDoneEvent : public QEvent
+// The output's completion may run on its own thread at any time; the device may be destroyed
+// on the GUI thread meanwhile. The mailbox outlives the device for as long as the output or a
+// posted call holds it. Each finished block becomes one posted call, which reaches the device
+// on the GUI thread only while the device is there; once detached, nothing more is posted and
+// calls already on their way do nothing.
+//
+// The device holds the poster; the mailbox only looks it up, so that calls waiting in a
+// poster's queue never keep that poster alive through their mailbox.
+class TWaveOut::Mailbox : public std::enable_shared_from_this<Mailbox>
 {
 public:
-    explicit BlockDoneEvent(WaveBlockHeader* header)
-        : QEvent(TWaveOut::kBlockDoneEvent), m_header(header)
+    Mailbox(TWaveOut* device, std::weak_ptr<Poster> poster)
+        : m_device(device), m_poster(std::move(poster))
     {
     }
-    WaveBlockHeader* header() const { return m_header; }
 
-private:
-    WaveBlockHeader* m_header;
-};
-
-} // namespace
-
-// The output's completion may run on its own thread at any time; the device may be destroyed
-// on the GUI thread meanwhile. The mailbox outlives the device for as long as the output holds
-// the completion, and posts only while the device is there.
-class TWaveOut::Mailbox
-{
-public:
-    explicit Mailbox(QObject* device) : m_device(device) {}
-
+    // Any thread.
     void Post(WaveBlockHeader* header)
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_device != nullptr)
-            QCoreApplication::postEvent(m_device, new BlockDoneEvent(header));
+        if (m_device.load() == nullptr)
+            return;
+        if (const std::shared_ptr<Poster> poster = m_poster.lock())
+            poster->post([self = shared_from_this(), header] { self->Deliver(header); });
     }
-    void Detach()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_device = nullptr;
-    }
+    // GUI thread, as the device goes.
+    void Detach() { m_device.store(nullptr); }
 
 private:
-    std::mutex m_mutex;
-    QObject* m_device;
+    // GUI thread. An error of the block's handling leaves here for the caller's event loop.
+    void Deliver(WaveBlockHeader* header)
+    {
+        if (TWaveOut* device = m_device.load())
+            device->BlockDone(header);
+    }
+
+    std::atomic<TWaveOut*> m_device;
+    const std::weak_ptr<Poster> m_poster;
 };
 
-TWaveOut::TWaveOut(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend)
-    : m_parentWindow(parentWindow)
+TWaveOut::TWaveOut(std::shared_ptr<Poster> poster, std::shared_ptr<WaveOutBackend> backend)
+    : m_poster(std::move(poster))
     , m_backend(std::move(backend))
-    , m_mailbox(std::make_shared<Mailbox>(this))
 {
+    if (!m_poster)
+        throw std::invalid_argument("TWaveOut needs a poster");
+    m_mailbox = std::make_shared<Mailbox>(this, m_poster);
     for (int i = 0; i < kBlockCount; ++i) {
         auto block = std::make_unique<Block>();
         block->data = std::make_unique_for_overwrite<char[]>(kBlockSize);
@@ -84,7 +81,7 @@ std::string TWaveOut::ErrorText(int code)
 {
     std::string text;
     if (const int r = m_backend->GetErrorText(code, text); r != kWaveOk)
-        return QString::asprintf("Unknown error - waveOutGetErrorText: %d", r).toStdString();
+        return FormatText("Unknown error - waveOutGetErrorText: %d", r);
     return text;
 }
 
@@ -105,11 +102,11 @@ void TWaveOut::SetFormat(bool stereo, std::uint32_t sampleRate, std::uint16_t bi
         Close();
     const WaveFormat format = WaveFormat::Pcm(stereo ? 2 : 1, sampleRate, bitsPerSample);
     if (const int r = m_backend->QueryFormat(format); r != kWaveOk) {
-        const QString message = QString::asprintf(
+        const std::string message = FormatText(
             "Wave format not supported (%s; %.1f KHz; %d bits (%d kb/s) - waveOutOpen: ",
             stereo ? "Stereo" : "Mono", sampleRate / 1000.0, int(bitsPerSample),
             int(format.avgBytesPerSec * 8ull / 1000));
-        throw EWaveOut(message.toStdString() + ErrorText(r));
+        throw EWaveOut(message + ErrorText(r));
     }
     m_format = format;
     if (reopen)
@@ -217,14 +214,6 @@ void TWaveOut::OutputLost()
     }
 }
 
-void TWaveOut::customEvent(QEvent* event)
-{
-    if (event->type() == kBlockDoneEvent)
-        BlockDone(static_cast<BlockDoneEvent*>(event)->header());
-    else
-        QObject::customEvent(event);
-}
-
 void TWaveOut::Pause()
 {
     if (!Sounding())
@@ -253,9 +242,9 @@ double TWaveOut::GetPosition()
 
 namespace {
 
-QIODevice* Source(void* datasource)
+SongFile* Source(void* datasource)
 {
-    return static_cast<QIODevice*>(datasource);
+    return static_cast<SongFile*>(datasource);
 }
 
 std::size_t ReadSong(void* destination, std::size_t itemSize, std::size_t itemCount, void* source)
@@ -263,8 +252,8 @@ std::size_t ReadSong(void* destination, std::size_t itemSize, std::size_t itemCo
     if (itemSize == 0 || itemCount == 0)
         return 0;
     try {
-        const qint64 got = Source(source)->read(static_cast<char*>(destination),
-                                                static_cast<qint64>(itemSize * itemCount));
+        const std::int64_t got = Source(source)->Read(static_cast<char*>(destination),
+                                                      static_cast<std::int64_t>(itemSize * itemCount));
         return got <= 0 ? 0 : static_cast<std::size_t>(got) / itemSize;
     } catch (...) {
         return 0;
@@ -274,22 +263,22 @@ std::size_t ReadSong(void* destination, std::size_t itemSize, std::size_t itemCo
 int SeekSong(void* source, ogg_int64_t offset, int whence)
 {
     try {
-        QIODevice* stream = Source(source);
-        qint64 target = 0;
+        SongFile* stream = Source(source);
+        std::int64_t target = 0;
         switch (whence) {
         case SEEK_SET:
             target = offset;
             break;
         case SEEK_CUR:
-            target = stream->pos() + offset;
+            target = stream->Pos() + offset;
             break;
         case SEEK_END:
-            target = stream->size() + offset;
+            target = stream->Size() + offset;
             break;
         default:
             return 0;
         }
-        return stream->seek(target) ? 0 : -1;
+        return stream->Seek(target) ? 0 : -1;
     } catch (...) {
         return -1;
     }
@@ -298,7 +287,7 @@ int SeekSong(void* source, ogg_int64_t offset, int whence)
 int CloseSong(void* source)
 {
     try {
-        Source(source)->close();
+        Source(source)->Close();
         return 0;
     } catch (...) {
         return -1;
@@ -308,7 +297,7 @@ int CloseSong(void* source)
 long TellSong(void* source)
 {
     try {
-        return static_cast<long>(Source(source)->pos());
+        return static_cast<long>(Source(source)->Pos());
     } catch (...) {
         return -1;
     }

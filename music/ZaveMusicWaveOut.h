@@ -2,10 +2,8 @@
 // callbacks.
 #pragma once
 
+#include "Poster.h"
 #include "WaveOutBackend.h"
-
-#include <QEvent>
-#include <QObject>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -28,23 +26,19 @@ public:
 };
 
 // Pulls PCM from its owner through OnFill and keeps every free block queued at the output.
-// Lives on the GUI thread: the output's per-block completion arrives as a posted event, and
-// the fill, the queueing and the notifications all run there.
-class TWaveOut : public QObject
+// Lives on the GUI thread: the output's per-block completion comes back through the poster,
+// one posted call per finished block in the order written, and the fill, the queueing and the
+// notifications all run there.
+class TWaveOut
 {
-    Q_OBJECT
-
 public:
-    // The event the output's completion posts for every finished block.
-    static constexpr QEvent::Type kBlockDoneEvent = static_cast<QEvent::Type>(QEvent::User + 1234);
-
     // Allocates the four blocks and sets stereo 44100 Hz 16-bit; throws EWaveOut when the
-    // output refuses that format (or there is no output). `parentWindow` is the owner's
-    // window; the device itself is owned by whoever creates it.
-    TWaveOut(QObject* parentWindow, std::shared_ptr<WaveOutBackend> backend);
+    // output refuses that format (or there is no output). `poster` carries the completions to
+    // the GUI thread (std::invalid_argument when it is empty).
+    TWaveOut(std::shared_ptr<Poster> poster, std::shared_ptr<WaveOutBackend> backend);
     // Closes the output (a failing close is not reported here) and releases the blocks;
-    // completion events still pending are discarded.
-    ~TWaveOut() override;
+    // completions still on their way do nothing when they arrive.
+    ~TWaveOut();
     TWaveOut(const TWaveOut&) = delete;
     TWaveOut& operator=(const TWaveOut&) = delete;
 
@@ -69,7 +63,6 @@ public:
     // queued blocks came back, and OnFinish followed.
     bool DeviceLost() const { return m_lost; }
     const WaveFormat& Format() const { return m_format; }
-    QObject* ParentWindow() const { return m_parentWindow; }
     int BlockCount() const { return kBlockCount; }
     int BlockSize() const { return kBlockSize; }
     int FreeBlocks() const { return static_cast<int>(m_freeQueue.size()); }
@@ -82,9 +75,6 @@ public:
     // Once the data has ended and the last block has finished, or once the output is lost;
     // may destroy the device.
     std::function<void(TWaveOut& sender)> OnFinish;
-
-protected:
-    void customEvent(QEvent* event) override;
 
 private:
     static constexpr int kBlockCount = 4;
@@ -107,7 +97,7 @@ private:
     std::string ErrorText(int code);
     [[noreturn]] void Fail(const char* prefix, int code);
 
-    QObject* m_parentWindow;
+    std::shared_ptr<Poster> m_poster;
     std::shared_ptr<WaveOutBackend> m_backend;
     std::shared_ptr<Mailbox> m_mailbox;
     WaveFormat m_format;
@@ -121,7 +111,7 @@ private:
 };
 
 // The read, seek, close and tell callbacks through which the decoder reads a song; the data
-// source is the song's QIODevice. None lets an error reach the decoder.
+// source is the song's SongFile. None lets an error reach the decoder.
 extern const ov_callbacks OggStreamCallbacks;
 
 } // namespace kimbo

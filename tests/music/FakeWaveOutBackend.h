@@ -3,8 +3,8 @@
 // It records every call by name ("QueryFormat", "Open", "Prepare", "Write", "Unprepare",
 // "Pause", "Restart", "Reset", "Close", "GetPosition", "GetErrorText"), keeps written blocks
 // queued until the test finishes them with FinishBlocks (which calls the device's completion,
-// as the sound system's thread would: the device then gets a posted event, delivered by
-// QCoreApplication::sendPostedEvents), and fails any call with a chosen code.
+// as the sound system's thread would: the device then posts a call through its poster, which
+// the test runs by draining a QueuePoster), and fails any call with a chosen code.
 //
 //     auto fake = std::make_shared<FakeWaveOutBackend>();
 //     fake->Fail("Write", kimbo::kWaveNoMemory);   // every later Write fails

@@ -1,31 +1,31 @@
 // TZaveMusicPlayer over the scripted sound output and songs written on the spot.
 #include "FakeWaveOutBackend.h"
-#include "KimboApplication.h"
 #include "ProcessUsage.h"
+#include "QueuePoster.h"
 #include "SongOpenError.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 #include "ZaveMusicWaveOut.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace kimbo;
+using kimbo::test::QueuePoster;
 
 namespace {
 
 // The songs every test may play, written once.
 struct Songs
 {
-    QTemporaryDir dir;
-    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+    test::TemporaryFolder dir;
+    std::string Path(const char* name) const { return dir.filePath(name); }
 };
 Songs* songs = nullptr;
 
@@ -93,12 +93,13 @@ protected:
         player->OnSongEnd = [this](TZaveMusicPlayer&) { ++songEnds; };
     }
 
-    // Lets the output finish one block and the completion arrive.
+    // Lets the output finish one block and the completion arrive. An error of its handling
+    // reaches the caller, as it would reach the program's event loop.
     bool FinishBlock()
     {
         if (fake->FinishBlocks(1) == 0)
             return false;
-        QCoreApplication::sendPostedEvents();
+        poster->drain();
         return true;
     }
     void PlayToEnd()
@@ -114,8 +115,9 @@ protected:
         return pcm;
     }
 
+    std::shared_ptr<QueuePoster> poster = std::make_shared<QueuePoster>();
     std::shared_ptr<FakeWaveOutBackend> fake = std::make_shared<FakeWaveOutBackend>();
-    std::unique_ptr<TZaveMusicPlayer> player = std::make_unique<TZaveMusicPlayer>(nullptr, fake);
+    std::unique_ptr<TZaveMusicPlayer> player = std::make_unique<TZaveMusicPlayer>(poster, fake);
     int songEnds = 0;
 };
 
@@ -254,20 +256,25 @@ TEST_F(MusicPlayerTest, DamagedAndTruncatedSongsPlayEverythingDecodableAndEnd)
 
 TEST_F(MusicPlayerTest, FileThatIsNotASongIsSilentlyNotPlayed)
 {
-    QLoggingCategory::setFilterRules("kimbo.music.debug=true");
-    static std::vector<QString> traced;
-    traced.clear();
-    const auto previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { traced.push_back(text); });
     const int filesBefore = test::OpenFileCount();
+    ::testing::internal::CaptureStderr();
     player->Play(Song("text.ogg"));
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules("");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); // the trace is off by default
 
     EXPECT_FALSE(player->Playing());
     EXPECT_EQ(fake->Count("Open"), 0);
     EXPECT_EQ(test::OpenFileCount(), filesBefore);
-    EXPECT_EQ(traced, std::vector<QString>{"ZaveMusicPlayer: ov_open_callbacks failed: OV_ENOTVORBIS"});
+}
+
+TEST_F(MusicPlayerTest, TraceTellsWhyAFileWasNotPlayedWhenTurnedOn)
+{
+    ASSERT_EQ(setenv("KIMBO_DEBUG_MUSIC", "1", 1), 0);
+    ::testing::internal::CaptureStderr();
+    player->Play(Song("text.ogg"));
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    unsetenv("KIMBO_DEBUG_MUSIC");
+    EXPECT_EQ(traced, "ZaveMusicPlayer: ov_open_callbacks failed: OV_ENOTVORBIS\n");
+    EXPECT_FALSE(player->Playing());
 }
 
 TEST_F(MusicPlayerTest, MissingFileRaisesTheFileOpenError)
@@ -394,18 +401,24 @@ TEST_F(MusicPlayerTest, LoopReopensTheSongAtItsEnd)
     EXPECT_EQ(WrittenPcm(), song + song + song);
 }
 
-TEST_F(MusicPlayerTest, FailedLoopRestartReachesTheMessageLoopAndLeavesThePlayerIdle)
+TEST_F(MusicPlayerTest, FailedLoopRestartReachesTheEventLoopAndLeavesThePlayerIdle)
 {
-    std::vector<QString> reported;
-    KimboApplication::setReporter([&](const QString& message) { reported.push_back(message); });
     player->setLoop(true);
     player->Play(Song("stereo.ogg"));
     fake->Fail("Open", kWaveBadDevice);
     fake->errorTexts[kWaveBadDevice] = "gone";
-    PlayToEnd();
-    KimboApplication::setReporter(nullptr);
-    EXPECT_EQ(reported, std::vector<QString>{"Unable to open wave device - waveOutOpen: gone"});
+    try {
+        PlayToEnd();
+        FAIL() << "no error";
+    } catch (const EWaveOut& e) {
+        EXPECT_STREQ(e.what(), "Unable to open wave device - waveOutOpen: gone");
+    }
     EXPECT_FALSE(player->Playing());
+    EXPECT_EQ(songEnds, 1);
+    // The error was the only one: nothing is left to play or to deliver.
+    EXPECT_NO_THROW(PlayToEnd());
+    EXPECT_EQ(poster->pending(), 0u);
+    EXPECT_EQ(fake->QueuedBlocks(), 0);
 }
 
 // A removed device: the song ends at once, without repeating, decoding or reporting anything,
@@ -413,18 +426,17 @@ TEST_F(MusicPlayerTest, FailedLoopRestartReachesTheMessageLoopAndLeavesThePlayer
 class DeviceRemovedTest : public MusicPlayerTest, public ::testing::WithParamInterface<bool>
 {
 protected:
-    // The loss, then the completions of the blocks it brings back.
-    static void DeliverAll()
+    // The loss, then the completions of the blocks it brings back. An error of their handling
+    // fails the test.
+    void DeliverAll()
     {
         for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::sendPostedEvents();
+            poster->drain();
     }
 };
 
 TEST_P(DeviceRemovedTest, EndsTheSongOnceAndALaterPlayOpensAgain)
 {
-    std::vector<QString> reported;
-    KimboApplication::setReporter([&](const QString& message) { reported.push_back(message); });
     player->setLoop(true);
     player->Play(Song("stereo.ogg"));
     FinishBlock();
@@ -451,8 +463,6 @@ TEST_P(DeviceRemovedTest, EndsTheSongOnceAndALaterPlayOpensAgain)
         FinishBlock();
     EXPECT_TRUE(player->Playing()); // the new device repeats the song again
     EXPECT_EQ(fake->Count("Open"), 3);
-    KimboApplication::setReporter(nullptr);
-    EXPECT_TRUE(reported.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, DeviceRemovedTest, ::testing::Values(false, true),
@@ -463,7 +473,7 @@ TEST_F(MusicPlayerTest, SongWithoutAudioQueuesNothingAndPlaysUntilStopped)
     player->Play(Song("silent.ogg"));
     EXPECT_TRUE(player->Playing());
     EXPECT_EQ(fake->Count("Write"), 0);
-    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(poster->drain(), 0u);
     EXPECT_EQ(songEnds, 0);
     player->TogglePause(); // nothing sounds, so nothing pauses
     EXPECT_FALSE(player->Paused());
@@ -478,7 +488,11 @@ TEST_F(MusicPlayerTest, DestroyingThePlayerStopsTheSong)
     player.reset();
     EXPECT_FALSE(fake->isOpen);
     EXPECT_EQ(test::OpenFileCount(), filesBefore);
-    QCoreApplication::sendPostedEvents();
+    // The reset in the closing gave back the four blocks; their completions find the device gone.
+    const int unprepares = fake->Count("Unprepare");
+    EXPECT_EQ(poster->drain(), 4u);
+    EXPECT_EQ(fake->Count("Unprepare"), unprepares);
+    EXPECT_EQ(songEnds, 0);
 }
 
 } // namespace

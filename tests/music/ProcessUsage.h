@@ -1,26 +1,32 @@
 // What the test process holds: open file descriptors and resident memory, read from /proc.
 #pragma once
 
-#include <QDir>
-#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 #include <unistd.h>
 
 namespace kimbo::test {
 
+// The listing holds a descriptor of its own while it runs; every count includes it alike.
 inline int OpenFileCount()
 {
-    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+    std::error_code error;
+    const std::filesystem::directory_iterator fds("/proc/self/fd", error);
+    return error ? -1 : static_cast<int>(std::distance(fds, std::filesystem::directory_iterator()));
 }
 
 // Resident set size in bytes (the second field of /proc/self/statm, in pages).
 inline long long ResidentBytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0;
+    long long resident = 0;
+    if (!(statm >> size >> resident))
         return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() < 2 ? -1 : fields[1].toLongLong() * sysconf(_SC_PAGESIZE);
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 // Whether the build checks memory with AddressSanitizer: its quarantine holds freed memory, so

@@ -1,14 +1,14 @@
 // End to end through real SDL audio: the disk driver writes what reaches the device to a file,
 // about a thousand times faster than real time.
+#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <string>
 
 using namespace kimbo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -42,11 +43,11 @@ protected:
         const char* output = std::getenv("SDL_DISKAUDIOFILE");
         ASSERT_NE(output, nullptr);
         outputPath = output;
-        song = dir.filePath("song.ogg").toStdString();
+        song = dir.filePath("song.ogg");
         test::WriteTestSong(song, 2, 44100, 3.0);
-        monoSong = dir.filePath("mono.ogg").toStdString();
+        monoSong = dir.filePath("mono.ogg");
         test::WriteTestSong(monoSong, 1, 22050, 3.0);
-        player = std::make_unique<TZaveMusicPlayer>(nullptr, std::make_shared<SdlWaveOutBackend>());
+        player = std::make_unique<TZaveMusicPlayer>(poster, std::make_shared<SdlWaveOutBackend>());
         player->OnSongEnd = [this](TZaveMusicPlayer& sender) {
             if (++songEnds == repeats)
                 sender.setLoop(false);
@@ -58,15 +59,13 @@ protected:
     {
         player->setLoop(repeats > 1);
         player->Play(path);
-        const QDeadlineTimer deadline(60000);
-        while (player->Playing() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_FALSE(player->Playing());
+        EXPECT_TRUE(poster->drainUntil([this] { return !player->Playing(); }, 60s));
         player.reset(); // closes the SDL device, which closes the file
         return test::ReadFileBytes(outputPath);
     }
 
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
+    std::shared_ptr<test::QueuePoster> poster = std::make_shared<test::QueuePoster>();
     std::string outputPath;
     std::string song;
     std::string monoSong;

@@ -1,61 +1,75 @@
 // The SDL sound output under faults, through SDL's dummy driver (which plays in real time): a
 // GUI thread that stops answering while a song plays, and the device removed mid-song.
-#include "KimboApplication.h"
+#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace kimbo;
+using namespace std::chrono_literals;
 
 namespace {
 
-// Runs the event loop until `done` holds or `ms` milliseconds have passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
-// Keeps the event loop turning for `ms` milliseconds.
-void RunFor(int ms)
-{
-    WaitFor([] { return false; }, ms);
-}
-
+// Every error that escapes a completion is recorded, as the programs' event loop reports it
+// and goes on; the tests expect none.
 class SdlFaultTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { player.OnSongEnd = [this](TZaveMusicPlayer&) { ++songEnds; }; }
+
+    // Runs the completions until `done` holds or `timeout` has passed.
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
     {
-        KimboApplication::setReporter([this](const QString& message) { reported << message; });
-        player.OnSongEnd = [this](TZaveMusicPlayer&) { ++songEnds; };
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + timeout;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left <= 0ms)
+                return done();
+            try {
+                return poster->drainUntil(done, left);
+            } catch (const std::exception& error) {
+                reported.push_back(error.what());
+            }
+        }
     }
-    void TearDown() override { KimboApplication::setReporter({}); }
+    // Keeps running the completions for `time`.
+    void RunFor(std::chrono::milliseconds time)
+    {
+        const auto end = std::chrono::steady_clock::now() + time;
+        WaitFor([end] { return std::chrono::steady_clock::now() >= end; }, time + 1s);
+    }
 
     std::string Song(const char* name, double seconds)
     {
-        const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
+        const std::string path = dir.filePath(name);
         test::WriteTestSong(path, 2, 44100, seconds);
         return path;
     }
+    std::string Reported() const
+    {
+        std::string all;
+        for (const std::string& message : reported)
+            all += message + '\n';
+        return all;
+    }
 
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
+    std::shared_ptr<test::QueuePoster> poster = std::make_shared<test::QueuePoster>();
     std::shared_ptr<SdlWaveOutBackend> backend = std::make_shared<SdlWaveOutBackend>();
-    TZaveMusicPlayer player{nullptr, backend};
-    QStringList reported;
+    TZaveMusicPlayer player{poster, backend};
+    std::vector<std::string> reported;
     int songEnds = 0;
 };
 
@@ -65,13 +79,13 @@ protected:
 TEST_F(SdlFaultTest, OneSecondStallOfTheGuiThreadCausesNoUnderrun)
 {
     player.Play(Song("stall.ogg", 3.0));
-    RunFor(600);
-    QThread::msleep(1000);
+    RunFor(600ms);
+    std::this_thread::sleep_for(1000ms);
     ASSERT_TRUE(WaitFor([this] { return !player.Playing(); }));
-    RunFor(300);
+    RunFor(300ms);
     EXPECT_EQ(songEnds, 1);
     EXPECT_EQ(backend->Underruns(), 0u);
-    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_TRUE(reported.empty()) << Reported();
 }
 
 // The count is real: a stall longer than the blocks last leaves the device without data, and
@@ -79,8 +93,8 @@ TEST_F(SdlFaultTest, OneSecondStallOfTheGuiThreadCausesNoUnderrun)
 TEST_F(SdlFaultTest, StallLongerThanTheBlocksLastIsCountedAsUnderrun)
 {
     player.Play(Song("long-stall.ogg", 4.0));
-    RunFor(300);
-    QThread::msleep(2500);
+    RunFor(300ms);
+    std::this_thread::sleep_for(2500ms);
     EXPECT_TRUE(backend->Starving());
     ASSERT_TRUE(WaitFor([this] { return !player.Playing(); }));
     EXPECT_GT(backend->Underruns(), 0u);
@@ -94,7 +108,7 @@ TEST_F(SdlFaultTest, RemovedDeviceEndsTheSongAndALaterPlayOpensItAgain)
     const std::string song = Song("removed.ogg", 2.0);
     player.setLoop(true);
     player.Play(song);
-    RunFor(300);
+    RunFor(300ms);
     const SDL_AudioDeviceID removed = backend->DeviceId();
     ASSERT_NE(removed, 0u);
 
@@ -103,17 +117,17 @@ TEST_F(SdlFaultTest, RemovedDeviceEndsTheSongAndALaterPlayOpensItAgain)
     event.adevice.which = removed;
     event.adevice.iscapture = 0;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    ASSERT_TRUE(WaitFor([this] { return !player.Playing(); }, 2000));
+    ASSERT_TRUE(WaitFor([this] { return !player.Playing(); }, 2000ms));
     EXPECT_EQ(songEnds, 1);
-    RunFor(500); // no restart, no error loop
+    RunFor(500ms); // no restart, no error loop
     EXPECT_FALSE(player.Playing());
     EXPECT_EQ(songEnds, 1);
 
     player.Play(song);
     EXPECT_TRUE(player.Playing());
-    ASSERT_TRUE(WaitFor([this] { return player.Position() > 0.2; }, 5000)); // it plays
+    ASSERT_TRUE(WaitFor([this] { return player.Position() > 0.2; }, 5000ms)); // it plays
     player.Stop();
-    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_TRUE(reported.empty()) << Reported();
 }
 
 } // namespace

@@ -1,22 +1,24 @@
 // A music player on a system without sound output: Play reports it as the device's own error.
+#include "QueuePoster.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 #include "ZaveMusicWaveOut.h"
 
-#include <QTemporaryDir>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace kimbo;
 
 TEST(SdlNoDeviceTest, PlayRaisesTheUnsupportedFormatErrorWithSdlsReason)
 {
-    QTemporaryDir dir;
-    const std::string song = dir.filePath("song.ogg").toStdString();
+    test::TemporaryFolder dir;
+    const std::string song = dir.filePath("song.ogg");
     test::WriteTestSong(song, 2, 44100, 0.2);
-    TZaveMusicPlayer player(nullptr);
+    TZaveMusicPlayer player(std::make_shared<test::QueuePoster>());
     try {
         player.Play(song);
         FAIL() << "no error";

@@ -1,33 +1,37 @@
 // The SDL sound output under SDL's dummy driver, which plays in real time: the backend's
 // rules, and a device and a music player playing through it.
+#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 #include "ZaveMusicWaveOut.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 using namespace kimbo;
+using namespace std::chrono_literals;
+using kimbo::test::QueuePoster;
 
 namespace {
 
-// Runs the event loop until `done` holds or ten seconds have passed.
+// Waits for `done` with a generous deadline: the output plays in real time on a busy machine.
+constexpr std::chrono::milliseconds kDeadline = 10s;
+
+// Waits until `done` holds, without running any posted call (the backend's completions come
+// straight to the test); whether it came to hold before the deadline.
 bool WaitFor(const std::function<bool()>& done)
 {
-    const QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
     return done();
 }
 
@@ -102,7 +106,7 @@ TEST_F(SdlBackendTest, PausedOutputPlaysNothingAndResetReturnsEveryBlock)
     WaveBlockHeader blocks[3];
     for (WaveBlockHeader& block : blocks)
         Queue(handle, block, shortPcm);
-    QThread::msleep(150);
+    std::this_thread::sleep_for(150ms);
     std::uint64_t samples = 1;
     backend.GetPosition(handle, samples);
     EXPECT_EQ(samples, 0u);
@@ -145,8 +149,9 @@ TEST_F(SdlBackendTest, ErrorTexts)
 
 TEST(SdlDeviceTest, PlaysToTheEndAndPauseStopsTheClock)
 {
+    auto poster = std::make_shared<QueuePoster>();
     auto backend = std::make_shared<SdlWaveOutBackend>();
-    TWaveOut device(nullptr, backend);
+    TWaveOut device(poster, backend);
     std::uint64_t remaining = 44100 * 4 * 6 / 10; // 0.6 s
     int finishes = 0;
     device.OnFill = [&](char* data, std::uint32_t capacity) {
@@ -158,33 +163,34 @@ TEST(SdlDeviceTest, PlaysToTheEndAndPauseStopsTheClock)
     device.OnFinish = [&](TWaveOut&) { ++finishes; };
     device.Open();
     device.Start();
-    ASSERT_TRUE(WaitFor([&] { return device.GetPosition() > 0.1; }));
+    ASSERT_TRUE(poster->drainUntil([&] { return device.GetPosition() > 0.1; }, kDeadline));
     device.Pause();
     const double paused = device.GetPosition();
-    QThread::msleep(150);
-    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(150ms);
+    poster->drain();
     EXPECT_EQ(device.GetPosition(), paused);
     device.Unpause();
-    ASSERT_TRUE(WaitFor([&] { return finishes == 1; }));
+    ASSERT_TRUE(poster->drainUntil([&] { return finishes == 1; }, kDeadline));
     EXPECT_DOUBLE_EQ(device.GetPosition(), 0.6);
 }
 
 TEST(SdlMusicPlayerTest, SongsOfAnyFormatPlayAndRepeatOnOneDevice)
 {
-    QTemporaryDir dir;
-    const std::string mono = dir.filePath("mono.ogg").toStdString();
-    const std::string stereo = dir.filePath("stereo.ogg").toStdString();
+    test::TemporaryFolder dir;
+    const std::string mono = dir.filePath("mono.ogg");
+    const std::string stereo = dir.filePath("stereo.ogg");
     test::WriteTestSong(mono, 1, 22050, 0.3);
     test::WriteTestSong(stereo, 2, 44100, 0.3);
-    TZaveMusicPlayer player(nullptr, std::make_shared<SdlWaveOutBackend>());
+    const auto poster = std::make_shared<QueuePoster>();
+    TZaveMusicPlayer player(poster, std::make_shared<SdlWaveOutBackend>());
     int ends = 0;
     player.OnSongEnd = [&](TZaveMusicPlayer&) { ++ends; };
     player.setLoop(true);
     player.Play(mono);
-    ASSERT_TRUE(WaitFor([&] { return ends == 2; }));
+    ASSERT_TRUE(poster->drainUntil([&] { return ends == 2; }, kDeadline));
     player.setLoop(false);
     player.Play(stereo); // stops the repeating song
-    ASSERT_TRUE(WaitFor([&] { return ends == 3; }));
+    ASSERT_TRUE(poster->drainUntil([&] { return ends == 3; }, kDeadline));
     EXPECT_FALSE(player.Playing());
     EXPECT_EQ(player.PositionText(), "0:00");
 }

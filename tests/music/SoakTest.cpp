@@ -1,19 +1,20 @@
 // A short song repeated a few hundred times through SDL's disk driver with no delay: once the
 // first round is over, the process holds no more file descriptors and no more memory.
 #include "ProcessUsage.h"
+#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 using namespace kimbo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -22,11 +23,12 @@ constexpr long long kMemorySlack = 1 << 20;
 
 TEST(SoakTest, RepeatedSongHoldsNoMoreDescriptorsOrMemoryThanAfterItsFirstRound)
 {
-    QTemporaryDir dir;
-    const std::string song = dir.filePath(QStringLiteral("short.ogg")).toStdString();
+    test::TemporaryFolder dir;
+    const std::string song = dir.filePath("short.ogg");
     test::WriteTestSong(song, 2, 44100, 0.1);
 
-    TZaveMusicPlayer player(nullptr, std::make_shared<SdlWaveOutBackend>());
+    const auto poster = std::make_shared<test::QueuePoster>();
+    TZaveMusicPlayer player(poster, std::make_shared<SdlWaveOutBackend>());
     int rounds = 0;
     int filesAfterFirst = 0;
     long long memoryAfterFirst = 0;
@@ -44,9 +46,7 @@ TEST(SoakTest, RepeatedSongHoldsNoMoreDescriptorsOrMemoryThanAfterItsFirstRound)
     };
     player.setLoop(true);
     player.Play(song);
-    const QDeadlineTimer deadline(60000);
-    while (rounds < kRounds && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    poster->drainUntil([&] { return rounds >= kRounds; }, 60s);
     ASSERT_GE(rounds, kRounds);
     ASSERT_TRUE(player.Playing());
     std::printf("after round 1: %d descriptors, %lld KiB resident; after round %d: %d, %lld KiB\n",

@@ -1,9 +1,8 @@
 // TWaveOut over the scripted sound output: every state, transition and failure message.
 #include "FakeWaveOutBackend.h"
-#include "KimboApplication.h"
+#include "QueuePoster.h"
 #include "ZaveMusicWaveOut.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,13 +12,9 @@
 #include <vector>
 
 using namespace kimbo;
+using kimbo::test::QueuePoster;
 
 namespace {
-
-void DeliverCompletions()
-{
-    QCoreApplication::sendPostedEvents();
-}
 
 // A device over the fake output, fed from `remaining` bytes of a counting pattern.
 class WaveOutTest : public ::testing::Test
@@ -28,7 +23,7 @@ protected:
     void SetUp() override
     {
         fake->errorTexts[kWaveNoMemory] = "out of memory";
-        device = std::make_unique<TWaveOut>(nullptr, fake);
+        device = std::make_unique<TWaveOut>(poster, fake);
         device->OnFill = [this](char* data, std::uint32_t capacity) {
             ++fills;
             const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(capacity, remaining));
@@ -41,6 +36,10 @@ protected:
         device->OnFinish = [this](TWaveOut&) { ++finishes; };
     }
 
+    // Runs the completions posted so far, as the GUI thread's event loop would.
+    std::size_t DeliverCompletions() { return poster->drain(); }
+
+    std::shared_ptr<QueuePoster> poster = std::make_shared<QueuePoster>();
     std::shared_ptr<FakeWaveOutBackend> fake = std::make_shared<FakeWaveOutBackend>();
     std::unique_ptr<TWaveOut> device;
     std::uint64_t remaining = 10 * 0x10000;
@@ -68,7 +67,7 @@ TEST_F(WaveOutTest, CreateOnARefusingOutputRaisesTheUnsupportedFormatError)
     fake->Fail("QueryFormat", kWaveBadFormat);
     fake->errorTexts[kWaveBadFormat] = "no such format";
     try {
-        TWaveOut refused(nullptr, fake);
+        TWaveOut refused(poster, fake);
         FAIL() << "no error";
     } catch (const EWaveOut& e) {
         EXPECT_STREQ(e.what(),
@@ -253,24 +252,48 @@ TEST_F(WaveOutTest, DestroyingResetsClosesAndDiscardsPendingCompletions)
     device->Open();
     device->Start();
     fake->FinishBlocks(2); // posted, not delivered yet
+    ASSERT_EQ(poster->pending(), 2u);
     device.reset();
     EXPECT_EQ(fake->Count("Reset"), 1);
     EXPECT_FALSE(fake->isOpen);
-    DeliverCompletions(); // nothing left to deliver to
+    EXPECT_EQ(poster->pending(), 2u); // the reset's completions are not posted at all
+    EXPECT_EQ(DeliverCompletions(), 2u); // the two posted calls run and find no device
     EXPECT_EQ(progress, 4);
+    EXPECT_EQ(fills, 4);
 }
 
-TEST_F(WaveOutTest, FailedRefillReachesTheMessageLoopAndWrittenBlocksPlayOn)
+// A later device may stand where the destroyed one stood: the old completions must not reach it.
+TEST_F(WaveOutTest, CompletionsOfADestroyedDeviceNeverReachTheNextOne)
 {
-    std::vector<QString> reported;
-    KimboApplication::setReporter([&](const QString& message) { reported.push_back(message); });
+    device->Open();
+    device->Start();
+    fake->FinishBlocks(2);
+    device.reset();
+    auto next = std::make_unique<TWaveOut>(poster, fake);
+    int nextProgress = 0;
+    next->OnFill = [](char*, std::uint32_t capacity) { return capacity; };
+    next->OnProgress = [&](TWaveOut&) { ++nextProgress; };
+    next->Open();
+    next->Start();
+    ASSERT_EQ(nextProgress, 4);
+    EXPECT_EQ(DeliverCompletions(), 2u);
+    EXPECT_EQ(nextProgress, 4);
+    EXPECT_EQ(next->DeviceBlocks(), 4);
+    EXPECT_EQ(fake->Count("Unprepare"), 0);
+}
+
+TEST_F(WaveOutTest, FailedRefillLeavesTheCompletionForTheEventLoopAndWrittenBlocksPlayOn)
+{
     device->Open();
     device->Start();
     fake->Fail("Write", kWaveNoMemory);
     fake->FinishBlocks(1);
-    DeliverCompletions();
-    KimboApplication::setReporter(nullptr);
-    EXPECT_EQ(reported, std::vector<QString>{"Cannot send wave buffer - waveOutWrite: out of memory"});
+    try {
+        DeliverCompletions();
+        FAIL() << "no error";
+    } catch (const EWaveOut& e) {
+        EXPECT_STREQ(e.what(), "Cannot send wave buffer - waveOutWrite: out of memory");
+    }
     EXPECT_EQ(device->DeviceBlocks(), 3);
     EXPECT_EQ(device->FreeBlocks(), 1);
     EXPECT_EQ(fake->QueuedBlocks(), 3);

@@ -3,17 +3,17 @@
 // pages and chained streams of other formats must end in a song played, a song refused, or an
 // end reached; every block sent must be whole frames of the format the device was opened in.
 #include "FakeWaveOutBackend.h"
+#include "QueuePoster.h"
+#include "TemporaryFolder.h"
 #include "ZaveMusic.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,10 +27,10 @@ constexpr int kMaxBlocks = 64;
     std::abort();
 }
 
-QString& songPath()
+const std::string& songPath()
 {
-    static QTemporaryDir dir;
-    static QString path = dir.filePath(QStringLiteral("song.ogg"));
+    static const kimbo::test::TemporaryFolder dir;
+    static const std::string path = dir.filePath("song.ogg");
     return path;
 }
 
@@ -49,9 +49,8 @@ void checkWritten(const FakeWaveOutBackend& output)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static QCoreApplication app(*argc, *argv);
     songPath();
     return 0;
 }
@@ -59,19 +58,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     {
-        QFile file(songPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size))
-                != static_cast<qint64>(size))
+        std::ofstream file(songPath(), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file.flush())
             fault("cannot write the song file");
     }
 
+    const auto poster = std::make_shared<kimbo::test::QueuePoster>();
     const auto output = std::make_shared<FakeWaveOutBackend>();
-    kimbo::TZaveMusicPlayer player(nullptr, output);
+    kimbo::TZaveMusicPlayer player(poster, output);
     int ends = 0;
     player.OnSongEnd = [&ends](kimbo::TZaveMusicPlayer&) { ++ends; };
     try {
-        player.Play(songPath().toStdString());
+        player.Play(songPath());
     } catch (const std::exception& error) {
         fault(error.what()); // the file is there and the output never fails
     }
@@ -84,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int finished = 0;
     while (player.Playing() && finished < kMaxBlocks) {
         const int n = output->FinishBlocks(1);
-        QCoreApplication::sendPostedEvents();
+        poster->drain();
         if (n == 0 && output->QueuedBlocks() == 0)
             break; // a song without audio: nothing will end it but Stop
         finished += n;
