@@ -62,7 +62,13 @@ std::string join(std::string_view folder, std::string_view name)
 
 std::string fileNamePart(std::string_view path)
 {
+#ifdef _WIN32
+    // Windows separates folders with either slash, and a drive's colon ends its name too.
     const std::size_t last = path.find_last_of("/\\:");
+#else
+    // Only '/' separates folders here: ':' and '\\' are ordinary characters of a file name.
+    const std::size_t last = path.find_last_of('/');
+#endif
     return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 

@@ -29,7 +29,8 @@ const ShippedFile& playerProgram();
 // `folder` and `name` joined with the platform's separator; a folder ending in a separator
 // joins without doubling it, and an empty folder gives `name` alone.
 std::string join(std::string_view folder, std::string_view name);
-// Everything after the last '/', '\\' or ':' (the whole text when it has none).
+// Everything after the last folder separator (the whole text when it has none): '/' on Linux;
+// '\\', '/' or a drive's ':' on Windows.
 std::string fileNamePart(std::string_view path);
 
 } // namespace kimbo::GreetingFolder

@@ -51,6 +51,7 @@ struct NamePartCase
     const char* name;
     const char* path;
     const char* fileName;
+    friend void PrintTo(const NamePartCase& c, std::ostream* out) { *out << c.path; }
 };
 
 class FileNamePart : public ::testing::TestWithParam<NamePartCase>
@@ -63,12 +64,21 @@ TEST_P(FileNamePart, TakesWhatFollowsTheLastSeparator)
 }
 
 const NamePartCase kNamePartCases[] = {
-    {"LinuxPath", "/home/me/music/our song.ogg", "our song.ogg"},
+    {"SlashPath", "/home/me/music/our song.ogg", "our song.ogg"},
+    {"BareName", "song.ogg", "song.ogg"},
+    {"FolderOnly", "/home/me/", ""},
+#ifdef _WIN32
     {"WindowsPath", "D:\\Music\\Caf\xC3\xA9.ogg", "Caf\xC3\xA9.ogg"},
     {"DriveOnly", "D:song.ogg", "song.ogg"},
     {"MixedSeparators", "D:\\a/b\\c.ogg", "c.ogg"},
-    {"BareName", "song.ogg", "song.ogg"},
-    {"FolderOnly", "/home/me/", ""},
+#else
+    // Only '/' separates folders: a recording named after its time keeps its colons, and a
+    // backslash is part of the name.
+    {"ColonsInTheName", "/home/me/rec 12:30:45.ogg", "rec 12:30:45.ogg"},
+    {"BareNameWithColon", "rec 12:30:45.ogg", "rec 12:30:45.ogg"},
+    {"BackslashInTheName", "/home/me/AC\\DC.ogg", "AC\\DC.ogg"},
+    {"Utf8Name", "/home/me/Caf\xC3\xA9.ogg", "Caf\xC3\xA9.ogg"},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, FileNamePart, ::testing::ValuesIn(kNamePartCases), CaseName());

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace kimbo {
@@ -254,6 +257,93 @@ TEST(ColorNameTable, HoldsTheGroupsWithDistinctNamesAndValues)
     EXPECT_EQ(system, 31);
     EXPECT_EQ(theme, 54);
     EXPECT_THROW(colorNameAt(107), std::out_of_range);
+}
+
+// The whole colour-name table, every value written out as its 32 bits: the 22 colours, the 31
+// system colours ($80000000 plus their number, 25 unused) and the 54 theme roles (negative).
+struct NamedColor
+{
+    const char* name;
+    std::uint32_t bits;
+};
+
+const NamedColor kNamedColors[] = {
+    {"clBlack", 0x00000000}, {"clMaroon", 0x00000080},
+    {"clGreen", 0x00008000}, {"clOlive", 0x00008080},
+    {"clNavy", 0x00800000}, {"clPurple", 0x00800080},
+    {"clTeal", 0x00808000}, {"clGray", 0x00808080},
+    {"clSilver", 0x00C0C0C0}, {"clMedGray", 0x00A4A0A0},
+    {"clNone", 0x1FFFFFFF}, {"clRed", 0x000000FF},
+    {"clLime", 0x0000FF00}, {"clYellow", 0x0000FFFF},
+    {"clBlue", 0x00FF0000}, {"clFuchsia", 0x00FF00FF},
+    {"clAqua", 0x00FFFF00}, {"clWhite", 0x00FFFFFF},
+    {"clMoneyGreen", 0x00C0DCC0}, {"clSkyBlue", 0x00F0CAA6},
+    {"clCream", 0x00F0FBFF}, {"clDefault", 0x20000000},
+    {"clScrollBar", 0x80000000}, {"clBackground", 0x80000001},
+    {"clActiveCaption", 0x80000002}, {"clInactiveCaption", 0x80000003},
+    {"clMenu", 0x80000004}, {"clWindow", 0x80000005},
+    {"clWindowFrame", 0x80000006}, {"clMenuText", 0x80000007},
+    {"clWindowText", 0x80000008}, {"clCaptionText", 0x80000009},
+    {"clActiveBorder", 0x8000000A}, {"clInactiveBorder", 0x8000000B},
+    {"clAppWorkspace", 0x8000000C}, {"clHighlight", 0x8000000D},
+    {"clHighlightText", 0x8000000E}, {"clBtnFace", 0x8000000F},
+    {"clBtnShadow", 0x80000010}, {"clGrayText", 0x80000011},
+    {"clBtnText", 0x80000012}, {"clInactiveCaptionText", 0x80000013},
+    {"clBtnHighlight", 0x80000014}, {"cl3DDkShadow", 0x80000015},
+    {"cl3DLight", 0x80000016}, {"clInfoText", 0x80000017},
+    {"clInfoBk", 0x80000018}, {"clHotLight", 0x8000001A},
+    {"clGradientActiveCaption", 0x8000001B}, {"clGradientInactiveCaption", 0x8000001C},
+    {"clMenuHighlight", 0x8000001D}, {"clMenuBar", 0x8000001E},
+    {"clForm", 0x8000001F}, {"clForeground", 0xFFFFFFFF},
+    {"clButton", 0xFFFFFFFE}, {"clLight", 0xFFFFFFFD},
+    {"clMidlight", 0xFFFFFFFC}, {"clDark", 0xFFFFFFFB},
+    {"clMid", 0xFFFFFFFA}, {"clText", 0xFFFFFFF9},
+    {"clBrightText", 0xFFFFFFF8}, {"clButtonText", 0xFFFFFFF7},
+    {"clBase", 0xFFFFFFF6}, {"clShadow", 0xFFFFFFF4},
+    {"clHighlightedText", 0xFFFFFFF2}, {"clNormalForeground", 0xFFFFFFDF},
+    {"clNormalButton", 0xFFFFFFDE}, {"clNormalLight", 0xFFFFFFDD},
+    {"clNormalMidlight", 0xFFFFFFDC}, {"clNormalDark", 0xFFFFFFDB},
+    {"clNormalMid", 0xFFFFFFDA}, {"clNormalText", 0xFFFFFFD9},
+    {"clNormalBrightText", 0xFFFFFFD8}, {"clNormalButtonText", 0xFFFFFFD7},
+    {"clNormalBase", 0xFFFFFFD6}, {"clNormalBackground", 0xFFFFFFD5},
+    {"clNormalShadow", 0xFFFFFFD4}, {"clNormalHighlight", 0xFFFFFFD3},
+    {"clNormalHighlightedText", 0xFFFFFFD2}, {"clDisabledForeground", 0xFFFFFFBF},
+    {"clDisabledButton", 0xFFFFFFBE}, {"clDisabledLight", 0xFFFFFFBD},
+    {"clDisabledMidlight", 0xFFFFFFBC}, {"clDisabledDark", 0xFFFFFFBB},
+    {"clDisabledMid", 0xFFFFFFBA}, {"clDisabledText", 0xFFFFFFB9},
+    {"clDisabledBrightText", 0xFFFFFFB8}, {"clDisabledButtonText", 0xFFFFFFB7},
+    {"clDisabledBase", 0xFFFFFFB6}, {"clDisabledBackground", 0xFFFFFFB5},
+    {"clDisabledShadow", 0xFFFFFFB4}, {"clDisabledHighlight", 0xFFFFFFB3},
+    {"clDisabledHighlightedText", 0xFFFFFFB2}, {"clActiveForeground", 0xFFFFFF9F},
+    {"clActiveButton", 0xFFFFFF9E}, {"clActiveLight", 0xFFFFFF9D},
+    {"clActiveMidlight", 0xFFFFFF9C}, {"clActiveDark", 0xFFFFFF9B},
+    {"clActiveMid", 0xFFFFFF9A}, {"clActiveText", 0xFFFFFF99},
+    {"clActiveBrightText", 0xFFFFFF98}, {"clActiveButtonText", 0xFFFFFF97},
+    {"clActiveBase", 0xFFFFFF96}, {"clActiveBackground", 0xFFFFFF95},
+    {"clActiveShadow", 0xFFFFFF94}, {"clActiveHighlight", 0xFFFFFF93},
+    {"clActiveHighlightedText", 0xFFFFFF92},
+};
+
+TEST(ColorNameTable, EveryNameWritesAndReadsItsValueAndNoOtherNameExists)
+{
+    ASSERT_EQ(std::size(kNamedColors), 107u);
+    std::map<std::string, Color> expected;
+    for (const NamedColor& row : kNamedColors) {
+        const auto value = static_cast<Color>(row.bits);
+        expected.emplace(row.name, value);
+        EXPECT_EQ(colorToText(value), row.name);
+        EXPECT_EQ(colorFromText(row.name), value) << row.name;
+        std::string lower(row.name);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(colorFromText(lower), value) << lower;
+    }
+    ASSERT_EQ(expected.size(), 107u);
+
+    std::map<std::string, Color> table;
+    for (std::size_t i = 0; i < colorNameCount(); ++i)
+        table.emplace(std::string(colorNameAt(i).name), colorNameAt(i).value);
+    EXPECT_EQ(table, expected);
 }
 
 } // namespace
