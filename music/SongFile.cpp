@@ -27,6 +27,11 @@ namespace {
 constexpr std::int64_t kHeaderSize = 27;
 // How much of the file is searched for a page at a time, going back from the end.
 constexpr std::int64_t kScanChunk = 0x10000;
+// The decoder looks for a song's first page only this far into the file (libvorbisfile's
+// CHUNKSIZE): a file without a page that starts before it is no song to the decoder.
+constexpr std::int64_t kFirstPageReach = 0x10000;
+// How much the search back from the end may read before it follows the pages forward instead.
+constexpr std::int64_t kScanBudget = 0x100000;
 constexpr std::string_view kCapture("OggS", 4);
 
 struct Extent
@@ -113,6 +118,7 @@ bool SongFile::OpenForReading()
     m_fileSize = static_cast<std::int64_t>(size);
 #endif
     m_pos = 0;
+    m_bytesRead = 0;
     m_end = m_fileSize;
     m_end = FindSongEnd();
     return true;
@@ -187,19 +193,20 @@ std::int64_t SongFile::ReadAt(std::int64_t offset, char* into, std::int64_t coun
     if (m_stream.bad())
         return -1;
 #endif
+    m_bytesRead += done;
     return done;
 }
 
-// Searches back from the end for the last whole page whose checksum holds; just past it is
-// the end of the song.
+// The end of the song, found without reading more than a bounded part of the file beyond the
+// song itself. The search goes back from the end for the last whole page whose checksum holds
+// (the holes of a sparse file are skipped). When it has read its budget without finding one,
+// the file holds a long stretch that is no song: a file that is not Ogg at all, or a song with
+// a long tail. The decoder takes a file only when a page starts within its first 64 KiB: without
+// one the song is empty; with one, its pages are followed forward and the song ends where they
+// stop.
 std::int64_t SongFile::FindSongEnd()
 {
     const std::int64_t size = m_fileSize;
-#ifndef _WIN32
-    const std::vector<Extent> extents = dataExtents(m_fd, size);
-#else
-    const std::vector<Extent> extents = dataExtents(-1, size);
-#endif
     std::vector<char> chunk;
     std::vector<unsigned char> page;
     std::vector<std::int64_t> candidates;
@@ -208,7 +215,10 @@ std::int64_t SongFile::FindSongEnd()
         std::array<unsigned char, kHeaderSize + 255> header{};
         const std::int64_t got = ReadAt(at, reinterpret_cast<char*>(header.data()),
                                         std::min<std::int64_t>(header.size(), size - at));
-        if (got < kHeaderSize || header[4] != 0 || header[5] > 7)
+        if (got < kHeaderSize
+            || !std::equal(kCapture.begin(), kCapture.end(), header.begin(),
+                           [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })
+            || header[4] != 0 || header[5] > 7)
             return 0;
         const std::int64_t headerLength = kHeaderSize + header[26];
         if (got < headerLength)
@@ -228,35 +238,88 @@ std::int64_t SongFile::FindSongEnd()
         ogg_page_checksum_set(&og);
         return std::equal(stored.begin(), stored.end(), page.begin() + 22) ? length : 0;
     };
-    for (auto extent = extents.rbegin(); extent != extents.rend(); ++extent) {
+    // Reads [lo, hi) and a few bytes more, for a capture pattern that starts just before `hi`,
+    // and lists every capture pattern that starts in it, in order. False when the file cannot
+    // be read as it claims.
+    auto findCaptures = [&](std::int64_t lo, std::int64_t hi, std::int64_t limit) {
+        const std::int64_t count = std::min(hi + std::int64_t(kCapture.size()) - 1, limit) - lo;
+        chunk.resize(static_cast<std::size_t>(count));
+        if (ReadAt(lo, chunk.data(), count) != count)
+            return false;
+        candidates.clear();
+        const char* const begin = chunk.data();
+        const char* const stop = begin + (hi - lo);
+        for (const char* p = begin; p < stop;) {
+            p = static_cast<const char*>(std::memchr(p, kCapture[0], std::size_t(stop - p)));
+            if (p == nullptr)
+                break;
+            if (std::string_view(p, std::size_t(begin + count - p)).starts_with(kCapture))
+                candidates.push_back(lo + (p - begin));
+            ++p;
+        }
+        return true;
+    };
+    // The first checked page at or after `from` that starts before `before`, or -1.
+    auto firstPageFrom = [&](std::int64_t from, std::int64_t before) -> std::int64_t {
+        before = std::min(before, size);
+        if (from >= before || !findCaptures(from, before, size))
+            return -1;
+        const std::vector<std::int64_t> found = candidates;
+        for (const std::int64_t at : found) {
+            if (pageAt(at) > 0)
+                return at;
+        }
+        return -1;
+    };
+
+    // Forward from the page at `at`, page after page; past a damaged stretch the next page
+    // within one scan chunk carries the song on. The end of the last page reached.
+    auto followPages = [&](std::int64_t at) {
+        std::int64_t end = at;
+        for (;;) {
+            if (const std::int64_t length = pageAt(end); length > 0) {
+                end += length;
+                continue;
+            }
+            const std::int64_t next = firstPageFrom(end + 1, end + kScanChunk);
+            if (next < 0)
+                return end;
+            end = next;
+        }
+    };
+
+    const std::int64_t readBefore = m_bytesRead;
+#ifndef _WIN32
+    const std::vector<Extent> extents = dataExtents(m_fd, size);
+#else
+    const std::vector<Extent> extents = dataExtents(-1, size);
+#endif
+    bool budgetSpent = false;
+    for (auto extent = extents.rbegin(); extent != extents.rend() && !budgetSpent; ++extent) {
         for (std::int64_t hi = extent->end; hi > extent->begin;) {
+            if (m_bytesRead - readBefore >= kScanBudget) {
+                budgetSpent = true;
+                break;
+            }
             const std::int64_t lo = std::max(extent->begin, hi - kScanChunk);
-            // A few bytes more, for a capture pattern that starts just before `hi`.
-            const std::int64_t count =
-                std::min(hi + std::int64_t(kCapture.size()) - 1, extent->end) - lo;
-            chunk.resize(static_cast<std::size_t>(count));
-            if (ReadAt(lo, chunk.data(), count) != count)
+            if (!findCaptures(lo, hi, extent->end))
                 return size; // a file that cannot be read as it claims: leave it as it is
             // Every capture pattern that starts in the chunk, tried from the last.
-            candidates.clear();
-            const char* const begin = chunk.data();
-            const char* const stop = begin + (hi - lo);
-            for (const char* p = begin; p < stop;) {
-                p = static_cast<const char*>(std::memchr(p, kCapture[0], std::size_t(stop - p)));
-                if (p == nullptr)
-                    break;
-                if (std::string_view(p, std::size_t(begin + count - p)).starts_with(kCapture))
-                    candidates.push_back(lo + (p - begin));
-                ++p;
-            }
-            for (auto at = candidates.rbegin(); at != candidates.rend(); ++at) {
+            const std::vector<std::int64_t> found = candidates;
+            for (auto at = found.rbegin(); at != found.rend(); ++at) {
                 if (const std::int64_t length = pageAt(*at))
                     return *at + length;
             }
             hi = lo;
         }
     }
-    return 0;
+    if (!budgetSpent)
+        return 0; // no page anywhere
+
+    // A long stretch without a page at the end: the song, if there is one the decoder can
+    // take, begins within its reach of the start, and ends where its pages stop.
+    const std::int64_t first = pageAt(0) > 0 ? 0 : firstPageFrom(0, kFirstPageReach);
+    return first < 0 ? 0 : followPages(first);
 }
 
 } // namespace kimbo

@@ -15,7 +15,9 @@ namespace kimbo {
 //
 // The decoder sees the file end right after its last Ogg page. Whatever follows it (zeros
 // appended to a song, say) is never read: libvorbisfile looks for the last page by reading
-// back from the end in ever longer stretches, which takes minutes over a large tail.
+// back from the end in ever longer stretches, which takes minutes over a large tail. Finding
+// that end reads at most about 1 MiB of a file that is not Ogg, or of a tail, before the
+// song's own pages are followed instead.
 //
 // Positions are 64-bit; reading past the end gives nothing.
 class SongFile
@@ -45,6 +47,9 @@ public:
     // The size of the file on disk.
     std::int64_t FileSize() const { return m_fileSize; }
     const std::string& Path() const { return m_path; }
+    // How many bytes were read from the file since it was opened, the search for its end
+    // included.
+    std::int64_t BytesRead() const { return m_bytesRead; }
 
 private:
     // Reads `count` bytes at `offset` of the file (whatever the end the decoder sees): the
@@ -61,6 +66,7 @@ private:
     std::int64_t m_pos = 0;
     std::int64_t m_end = 0;
     std::int64_t m_fileSize = 0;
+    std::int64_t m_bytesRead = 0;
 };
 
 } // namespace kimbo

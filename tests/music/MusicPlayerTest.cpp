@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,6 +60,47 @@ std::string DoubledToStereo(const std::string& mono)
     for (std::size_t at = 0; at + 2 <= mono.size(); at += 2)
         stereo.append(mono, at, 2).append(mono, at, 2);
     return stereo;
+}
+
+// The bit rate of a song of one stream, in the "%.1f kbps" of the player: the bytes of its
+// audio pages (from the first page whose granule position is not 0, after the header pages,
+// up to the start of its last page, as libvorbisfile measures it) in bits per second of the
+// song's length, counted in kilobits of 1024 bits.
+std::string StatedKbps(const std::string& song, double seconds)
+{
+    std::size_t at = 0;
+    std::size_t audioStart = 0;
+    std::size_t lastPage = 0;
+    bool audio = false;
+    while (at + 27 <= song.size()) {
+        const auto* header = reinterpret_cast<const unsigned char*>(song.data() + at);
+        std::size_t length = 27 + header[26];
+        for (int i = 0; i < header[26]; ++i)
+            length += header[27 + i];
+        std::int64_t granule = 0;
+        std::memcpy(&granule, header + 6, sizeof granule);
+        if (!audio && granule != 0) {
+            audio = true;
+            audioStart = at;
+        }
+        lastPage = at;
+        at += length;
+    }
+    const std::size_t audioBytes = lastPage - audioStart;
+    const auto bitsPerSecond = static_cast<long>(static_cast<double>(audioBytes) * 8 / seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f kbps", static_cast<double>(bitsPerSecond) / 1024);
+    return text;
+}
+
+// The number in front of " kbps", or -1 when the text has another form.
+double KbpsNumber(const std::string& text)
+{
+    double number = -1;
+    char rest[8] = {};
+    if (std::sscanf(text.c_str(), "%lf %7s", &number, rest) != 2 || std::string(rest) != "kbps")
+        return -1;
+    return number;
 }
 
 class MusicPlayerTest : public ::testing::Test
@@ -131,7 +173,7 @@ TEST_F(MusicPlayerTest, PlaysASongToItsEndBlockByBlock)
     EXPECT_EQ(fake->writtenLengths, (std::vector<std::uint32_t>(4, 65536)));
     EXPECT_EQ(player->LengthText(), "0:02");
     EXPECT_DOUBLE_EQ(player->Length(), 2.0);
-    EXPECT_TRUE(player->BitrateText().ends_with(" kbps")) << player->BitrateText();
+    EXPECT_EQ(player->BitrateText(), StatedKbps(test::ReadFileBytes(Song("stereo.ogg")), 2.0));
 
     PlayToEnd();
     EXPECT_EQ(WrittenPcm(), test::DecodeTestSong(Song("stereo.ogg")));
@@ -148,7 +190,11 @@ TEST_F(MusicPlayerTest, StatusFollowsTheDevice)
     FinishBlock();
     EXPECT_DOUBLE_EQ(player->Position(), 2 * 16384 / 44100.0);
     EXPECT_EQ(player->PositionText(), "0:01");
-    EXPECT_TRUE(player->InstantBitrateText().ends_with(" kbps")) << player->InstantBitrateText();
+    // The rate of the blocks decoded so far, in the same kilobits as the song's own rate.
+    const double instant = KbpsNumber(player->InstantBitrateText());
+    const double whole = KbpsNumber(player->BitrateText());
+    EXPECT_GT(instant, whole / 2) << player->InstantBitrateText();
+    EXPECT_LT(instant, whole * 2) << player->InstantBitrateText();
 }
 
 // One row per kind of song: how the device is opened and what reaches it.

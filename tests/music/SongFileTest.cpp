@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,11 +46,40 @@ protected:
     std::string song;
 };
 
+// The first `count` bytes of the file at `path`.
+std::string FirstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// Bytes that hold no Ogg page: a xorshift sequence, the same on every run.
+std::string NoiseBytes(std::size_t count)
+{
+    std::string bytes(count, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+// Finding the song's end reads at most this much beyond the song itself: the first 64 KiB, and
+// a search back from the end of about 1 MiB before the song's pages are followed forward.
+constexpr std::int64_t kSearchBound = 0x10000 + 0x100000 + 0x10000;
+
 // One row per kind of tail after the song's last page: how the file is made from the song.
 struct TailCase
 {
     const char* name;
     std::function<void(const std::string& path, const std::string& song)> write;
+    friend void PrintTo(const TailCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::vector<TailCase> kTailCases = {
@@ -66,6 +96,15 @@ const std::vector<TailCase> kTailCases = {
     {"CapturePatternThatIsNoPage", [](const std::string& path, const std::string& song) {
          test::WriteFileBytes(path, song + "OggS" + std::string(300, '\1'));
      }},
+    {"NoiseFarLongerThanTheSearch", [](const std::string& path, const std::string& song) {
+         test::WriteFileBytes(path, song + NoiseBytes(std::size_t(8) << 20));
+     }},
+    {"DamagedMiddleAndANoiseTail", [](const std::string& path, const std::string& song) {
+         std::string damaged = song;
+         for (std::size_t at = song.size() / 2; at < song.size() / 2 + 200; ++at)
+             damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+         test::WriteFileBytes(path, damaged + NoiseBytes(std::size_t(4) << 20));
+     }},
 };
 
 class SongFileTailTest : public SongFileTest, public ::testing::WithParamInterface<TailCase>
@@ -81,8 +120,11 @@ TEST_P(SongFileTailTest, EndsAfterTheLastPageWhateverFollows)
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Size(), static_cast<std::int64_t>(song.size()));
     EXPECT_EQ(file.FileSize(), static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    EXPECT_LE(file.BytesRead(), kSearchBound + 2 * static_cast<std::int64_t>(song.size()));
     EXPECT_EQ(file.Pos(), 0);
-    EXPECT_TRUE(ReadToEnd(file) == song);
+    const std::string seen = ReadToEnd(file);
+    EXPECT_EQ(seen.size(), song.size());
+    EXPECT_TRUE(seen == FirstBytes(path, song.size()));
     EXPECT_EQ(file.Pos(), file.Size());
 }
 
@@ -103,6 +145,58 @@ TEST_F(SongFileTest, SongLengthIsTheSameWithoutItsTail)
     EXPECT_EQ(tailed.LengthText(), plain.LengthText());
     EXPECT_DOUBLE_EQ(tailed.Length(), plain.Length());
 }
+
+// A large file that is not Ogg at all, as a song chosen by mistake: the decoder sees nothing,
+// and only the search's budget at the end and the stretch at the start where the decoder
+// would look for a first page are read.
+struct NotOggCase
+{
+    const char* name;
+    std::function<std::string()> bytes;
+    friend void PrintTo(const NotOggCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const std::vector<NotOggCase> kNotOggCases = {
+    {"Noise", [] { return NoiseBytes(std::size_t(32) << 20); }},
+    {"NoiseWithCapturePatterns", [] {
+         std::string bytes = NoiseBytes(std::size_t(32) << 20);
+         for (std::size_t at = 100; at + 4 < bytes.size(); at += 4093)
+             bytes.replace(at, 4, "OggS");
+         return bytes;
+     }},
+    {"SongBeyondTheDecodersReach", [] {
+         test::TemporaryFolder folder;
+         test::WriteTestSong(folder.filePath("song.ogg"), 2, 44100, 1.0);
+         return NoiseBytes(0x10000) + test::ReadFileBytes(folder.filePath("song.ogg"))
+                + NoiseBytes(std::size_t(16) << 20);
+     }},
+};
+
+class SongFileNotOggTest : public SongFileTest, public ::testing::WithParamInterface<NotOggCase>
+{
+};
+
+TEST_P(SongFileNotOggTest, IsAnEmptySongFoundWithoutReadingTheFile)
+{
+    const std::string path = dir.filePath("not a song.ogg");
+    test::WriteFileBytes(path, GetParam().bytes());
+    SongFile file(path);
+    ASSERT_TRUE(file.OpenForReading());
+    EXPECT_EQ(file.Size(), 0);
+    EXPECT_GT(file.FileSize(), std::int64_t(16) << 20);
+    // The search's budget and its last chunk, the first 64 KiB, and the headers of what seemed
+    // to start a page in them.
+    EXPECT_LE(file.BytesRead(), kSearchBound + 0x10000);
+    EXPECT_EQ(ReadToEnd(file), "");
+
+    TZaveMusicPlayer player(std::make_shared<test::QueuePoster>(),
+                            std::make_shared<FakeWaveOutBackend>());
+    player.Play(path);
+    EXPECT_FALSE(player.Playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SongFileNotOggTest, ::testing::ValuesIn(kNotOggCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SongFileTest, WithoutAPageTheSongIsEmpty)
 {

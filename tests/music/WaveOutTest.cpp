@@ -201,11 +201,18 @@ TEST_F(WaveOutTest, PositionCountsFinishedSamplesAndStandsStillWhilePaused)
     device->Open();
     device->Start();
     fake->FinishBlocks(2);
-    EXPECT_DOUBLE_EQ(device->GetPosition(), 2 * 16384 / 44100.0);
+    DeliverCompletions();
+    const double atPause = 2 * 16384 / 44100.0;
+    EXPECT_DOUBLE_EQ(device->GetPosition(), atPause);
     device->Pause();
-    fake->FinishBlocks(1);
-    const double paused = device->GetPosition();
-    EXPECT_EQ(device->GetPosition(), paused);
+    // While paused the output is asked to play on: nothing more is heard, the position stays.
+    EXPECT_EQ(fake->FinishBlocks(1), 0);
+    DeliverCompletions();
+    EXPECT_DOUBLE_EQ(device->GetPosition(), atPause);
+    device->Unpause();
+    EXPECT_EQ(fake->FinishBlocks(1), 1);
+    DeliverCompletions();
+    EXPECT_DOUBLE_EQ(device->GetPosition(), 3 * 16384 / 44100.0);
 }
 
 TEST_F(WaveOutTest, SetFormatToTheStoredFormatAsksNothingEvenWhileStreaming)
