@@ -1,4 +1,5 @@
-// The dialogs, message boxes and shell open the maker's windows ask for, behind one interface.
+// The dialogs, message boxes, shell open and program start the maker's windows ask for, behind
+// one interface.
 #pragma once
 
 #include <QColor>
@@ -39,6 +40,9 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // Hands an address or a folder to the desktop shell; whether it opened is not looked at.
     virtual void openExternally(const QUrl& url) = 0;
+    // Starts `program` on its own, in `workingFolder`, and does not wait for it; false when it
+    // could not be started.
+    virtual bool startProgram(const QString& program, const QString& workingFolder) = 0;
 };
 
 } // namespace kimbo

@@ -1,5 +1,8 @@
-// Qt's standard dialogs with the maker's titles and filters.
+// Qt's standard dialogs with the maker's titles and filters, the desktop's shell open and a
+// program started on its own.
 #include "QtMakerDialogs.h"
+
+#include "MakerIdentity.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -7,6 +10,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace kimbo {
 
@@ -59,12 +63,17 @@ std::optional<QString> QtMakerDialogs::selectFolder(QWidget* parent)
 
 void QtMakerDialogs::message(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(parent, QString::fromUtf8(MakerTitle), text);
 }
 
 void QtMakerDialogs::openExternally(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
+}
+
+bool QtMakerDialogs::startProgram(const QString& program, const QString& workingFolder)
+{
+    return QProcess::startDetached(program, {}, workingFolder);
 }
 
 } // namespace kimbo

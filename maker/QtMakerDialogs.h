@@ -15,6 +15,7 @@ public:
     std::optional<QString> selectFolder(QWidget* parent) override;
     void message(QWidget* parent, const QString& text) override;
     void openExternally(const QUrl& url) override;
+    bool startProgram(const QString& program, const QString& workingFolder) override;
 
 private:
     // The font dialog opens on what it gave last time.

@@ -1,11 +1,13 @@
 // The editor window: text style with its live sample, the song and its preview, the message
-// lines, and "Make Message", which lays out the greeting folder.
+// lines, "Make Message", which lays out the greeting folder, "Preview", which plays a greeting
+// made on the spot, and "Pack", which packs the last greeting for sending.
 #include "make_form.h"
 
 #include "ColorButton.h"
-#include "FileCopy.h"
 #include "GreetingFolder.h"
+#include "GreetingPacker.h"
 #include "GreetingSettings.h"
+#include "GreetingWriter.h"
 #include "KimboApplication.h"
 #include "LineList.h"
 #include "MakerArt.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -38,6 +41,9 @@ namespace {
 // Where the group box's client area starts inside the group box.
 const QPoint GroupClientOrigin(2, 16);
 constexpr int SongTimeInterval = 250;
+// The sample's own area: left of the Bold box and above the group box. A sample in a large
+// font is cut at its edges rather than laid over their captions.
+const QRect SampleArea(32, 8, 252, 38);
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
                            const QIcon& icon, const QRect& place, const QString& hint = {})
@@ -120,6 +126,18 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                             QRect(488, 344, 115, 30));
     bind(BitBtn9, &TMainForm::BitBtn9Click);
 
+    // Beside "Add", where the design leaves the window empty.
+    PreviewBtn = pictureButton(this, "PreviewBtn", QStringLiteral("Preview"), QIcon(),
+                               QRect(416, 181, 80, 26),
+                               QStringLiteral("Play the greeting as your friend will see it"));
+    bind(PreviewBtn, &TMainForm::PreviewBtnClick);
+    PackBtn = pictureButton(this, "PackBtn", QStringLiteral("Pack"), QIcon(),
+                            QRect(504, 181, 99, 26),
+                            QStringLiteral("Pack the greeting made last into a .tar.gz and a "
+                                           ".zip for sending"));
+    PackBtn->setEnabled(false);
+    bind(PackBtn, &TMainForm::PackBtnClick);
+
     setFocusOrder();
 
     if (const QScreen* desktop = screen()) {
@@ -144,7 +162,7 @@ void TMainForm::createTextControls()
     samplePalette.setColor(QPalette::Window, Qt::black);
     samplePalette.setColor(QPalette::WindowText, Qt::white);
     TextDemo->setPalette(samplePalette);
-    TextDemo->adjustSize();
+    fitSample();
 
     BoldBox = new QCheckBox(QStringLiteral("Bold"), this);
     BoldBox->setObjectName(QStringLiteral("BoldBox"));
@@ -282,7 +300,8 @@ void TMainForm::setFocusOrder()
     const QList<QWidget*> order{TexSize,      Button1,    StringSpeed, SongEdit,     BitBtn1,
                                 PlayBtn,      PauseBtn,   TheStrings,  StringLine,   BitBtn2,
                                 DelLine,      MoveLineUp, MoveLineDown, BitBtn5,     MakeExe,
-                                BoldBox,      BitBtn7,    BitBtn8,     BitBtn9,      RepeatSong};
+                                BoldBox,      BitBtn7,    BitBtn8,     BitBtn9,      RepeatSong,
+                                PreviewBtn,   PackBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -303,7 +322,7 @@ void TMainForm::Button1Click()
     FName->setText(font.family());
     TextDemo->setFont(font);
     setTextColor(TextDemo, color);
-    TextDemo->adjustSize();
+    fitSample();
     TexColor->setColor(color);
     if (font.pointSize() > 0)
         TexSize->setValue(font.pointSize());
@@ -326,7 +345,7 @@ void TMainForm::TexSizeChange()
     QFont font = TextDemo->font();
     font.setPointSize(TexSize->value());
     TextDemo->setFont(font);
-    TextDemo->adjustSize();
+    fitSample();
 }
 
 void TMainForm::BoldBoxChange()
@@ -337,7 +356,7 @@ void TMainForm::BoldBoxChange()
     font.setUnderline(false);
     font.setStrikeOut(false);
     TextDemo->setFont(font);
-    TextDemo->adjustSize();
+    fitSample();
 }
 
 void TMainForm::BitBtn2Click()
@@ -411,6 +430,13 @@ int TMainForm::selectedRow() const
 void TMainForm::clearSelection()
 {
     TheStrings->selectionModel()->clear();
+}
+
+void TMainForm::fitSample()
+{
+    TextDemo->adjustSize();
+    const QSize wanted = TextDemo->size();
+    TextDemo->setGeometry(QRect(SampleArea.topLeft(), wanted.boundedTo(SampleArea.size())));
 }
 
 void TMainForm::setLineButtonsEnabled(bool enabled)
@@ -490,59 +516,93 @@ GreetingSettings TMainForm::currentSettings() const
     return settings;
 }
 
+bool TMainForm::mayMakeGreeting(const GreetingSettings& settings)
+{
+    if (const std::optional<QString> refusal = greetingRefusal(m_sourceFolder, settings)) {
+        m_dialogs.message(this, *refusal);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::tellFailures(const QString& what, const QStringList& failures)
+{
+    if (!failures.isEmpty())
+        m_dialogs.message(this, QStringLiteral("%1, but these files could not be written into "
+                                               "its folder:\n\n%2")
+                                    .arg(what, failures.join(QLatin1Char('\n'))));
+}
+
 void TMainForm::MakeGreeting()
 {
-    // A greeting without its player or one of the libraries the player loads would not open on
-    // the friend's side: such a greeting is not made at all.
-    QStringList missing;
-    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
-        const QFileInfo source(QString::fromStdString(
-            GreetingFolder::join(m_sourceFolder.toStdString(), file.source)));
-        if (!source.isFile())
-            missing << QString::fromStdString(file.source);
-    }
-    if (!missing.isEmpty()) {
-        m_dialogs.message(this, QStringLiteral("The greeting can't be made: these files are "
-                                               "missing beside the maker in %1:\n\n%2\n\n"
-                                               "Reinstall Kimbo to bring them back.")
-                                    .arg(QDir::toNativeSeparators(m_sourceFolder),
-                                         missing.join(QLatin1Char('\n'))));
+    const GreetingSettings settings = currentSettings();
+    if (!mayMakeGreeting(settings))
         return;
-    }
-
     const std::optional<QString> chosen = m_dialogs.selectFolder(this);
     if (!chosen)
         return;
-    const std::string folder = chosen->toStdString();
-    const GreetingSettings settings = currentSettings();
 
-    fillGreetingScript(*m_script, settings);
-    // A script that cannot be written ends the make here: nothing is copied.
-    m_script->save(GreetingFolder::join(folder, GreetingFolder::ScriptFileName));
-
-    // Every copy is tried; what failed is told once, at the end.
-    QStringList failures;
-    auto copy = [&](const std::string& source, const std::string& target, bool executable) {
-        const std::optional<QString> why =
-            copyWholeFile(QString::fromStdString(source),
-                          QString::fromStdString(GreetingFolder::join(folder, target)),
-                          executable);
-        if (why)
-            failures << QStringLiteral("%1: %2").arg(QString::fromStdString(target), *why);
-    };
-    const std::string sources = m_sourceFolder.toStdString();
-    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
-        copy(GreetingFolder::join(sources, file.source), file.target, file.executable);
-
-    if (settings.songName != GreetingFolder::NoSong) {
-        copy(m_songPath.toStdString(), settings.songName, false);
+    const WrittenGreeting written =
+        writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, *chosen);
+    m_madeFolder = *chosen;
+    m_madeFiles = written.files;
+    PackBtn->setEnabled(true);
+    if (settings.songName != GreetingFolder::NoSong)
         m_dialogs.openExternally(QUrl::fromLocalFile(*chosen));
-    }
+    tellFailures(QStringLiteral("The greeting was made"), written.failures);
+}
 
-    if (!failures.isEmpty())
-        m_dialogs.message(this, QStringLiteral("The greeting was made, but these files could "
-                                               "not be written into its folder:\n\n%1")
-                                    .arg(failures.join(QLatin1Char('\n'))));
+QString TMainForm::previewFolder() const
+{
+    return m_previewFolder ? m_previewFolder->path() : QString();
+}
+
+void TMainForm::PreviewBtnClick()
+{
+    if (TheStrings->count() == 0) {
+        m_dialogs.message(this, QStringLiteral("You have no strings to display!"));
+        return;
+    }
+    const GreetingSettings settings = currentSettings();
+    if (!mayMakeGreeting(settings))
+        return;
+
+    // The greeting is made as "Make Message" makes it, into a folder of its own that the next
+    // preview or the end of the maker removes.
+    m_previewFolder.reset();
+    auto folder = std::make_unique<QTemporaryDir>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("kimbo-preview-XXXXXX")));
+    if (!folder->isValid()) {
+        m_dialogs.message(this, QStringLiteral("The preview can't be made: no folder for it can "
+                                               "be made in %1: %2")
+                                    .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                         folder->errorString()));
+        return;
+    }
+    m_previewFolder = std::move(folder);
+    const QString path = m_previewFolder->path();
+    const WrittenGreeting written = writeGreeting(*m_script, settings, m_sourceFolder,
+                                                  m_songPath, path);
+    tellFailures(QStringLiteral("The preview was made"), written.failures);
+
+    const QString player = QString::fromStdString(
+        GreetingFolder::join(path.toStdString(), GreetingFolder::playerProgram().target));
+    if (!m_dialogs.startProgram(player, path))
+        m_dialogs.message(this, QStringLiteral("The preview's player %1 could not be started.")
+                                    .arg(QDir::toNativeSeparators(player)));
+}
+
+void TMainForm::PackBtnClick()
+{
+    if (m_madeFolder.isEmpty())
+        return;
+    try {
+        const QStringList archives = packGreeting(m_madeFolder, m_madeFiles);
+        // The folder that holds the two archives, ready to be attached to a message.
+        m_dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(archives.front()).absolutePath()));
+    } catch (const PackError& error) {
+        m_dialogs.message(this, QString::fromStdString(error.what()));
+    }
 }
 
 void TMainForm::BitBtn8Click()

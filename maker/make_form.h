@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTemporaryDir;
 class QTimer;
 class QToolButton;
 
@@ -44,6 +46,8 @@ public:
     const TZaveMusicPlayer& musicPlayer() const { return *m_music; }
     // The chosen song's full path; empty while none was chosen.
     const QString& songPath() const { return m_songPath; }
+    // The folder of the greeting that "Preview" made last; empty when there is none.
+    QString previewFolder() const;
 
 private:
     void createTextControls();
@@ -72,6 +76,8 @@ private:
     void SongTimeTick();
     void MakeExeClick();
     void MakeGreeting();
+    void PreviewBtnClick();
+    void PackBtnClick();
     void BitBtn8Click();
     void BitBtn9Click();
 
@@ -79,7 +85,13 @@ private:
     int selectedRow() const;
     void clearSelection();
     void setLineButtonsEnabled(bool enabled);
+    // The sample at its font's size, cut to its own area beside the Bold box.
+    void fitSample();
     GreetingSettings currentSettings() const;
+    // False, after telling the user why, when the greeting can't be made at all.
+    bool mayMakeGreeting(const GreetingSettings& settings);
+    // Tells the user which files could not be written into a greeting folder.
+    void tellFailures(const QString& what, const QStringList& failures);
 
     MakerDialogs& m_dialogs;
     const QString m_sourceFolder;
@@ -87,6 +99,11 @@ private:
     std::unique_ptr<ScriptDocument> m_script;
     QString m_songPath;
     THelpBox* m_helpBox = nullptr;
+    // The folder of the last preview, removed with the window or by the next preview.
+    std::unique_ptr<QTemporaryDir> m_previewFolder;
+    // The last greeting made by "Make Message", and the files written into it, for "Pack".
+    QString m_madeFolder;
+    QStringList m_madeFiles;
 
     QLabel* TextDemo;
     QCheckBox* BoldBox;
@@ -118,6 +135,8 @@ private:
     QPushButton* BitBtn7;
     QToolButton* MakeExe;
     QPushButton* BitBtn9;
+    QPushButton* PreviewBtn;
+    QPushButton* PackBtn;
 };
 
 } // namespace kimbo

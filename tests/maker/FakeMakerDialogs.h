@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
+#include <utility>
 
 namespace kimbo::test {
 
@@ -19,11 +21,18 @@ public:
     std::optional<QString> musicFile;
     std::optional<QString> folder;
 
-    // What was asked, in order: "font", "color", "text", "music", "folder", "message", "open".
+    // Whether a program starts; with `onStart` set, it says so (and may really start it).
+    bool programStarts = true;
+    std::function<bool(const QString& program, const QString& workingFolder)> onStart;
+
+    // What was asked, in order: "font", "color", "text", "music", "folder", "message", "open",
+    // "start".
     QStringList asked;
     QStringList messages;
     QList<QUrl> opened;
     QColor colorDialogStart;
+    // Each program started, and the folder it was started in.
+    QList<std::pair<QString, QString>> started;
 
     std::optional<FontChoice> chooseFont(QWidget*) override
     {
@@ -60,6 +69,12 @@ public:
     {
         asked << QStringLiteral("open");
         opened << url;
+    }
+    bool startProgram(const QString& program, const QString& workingFolder) override
+    {
+        asked << QStringLiteral("start");
+        started.append({program, workingFolder});
+        return onStart ? onStart(program, workingFolder) : programStarts;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -251,9 +252,10 @@ TEST_P(MissingBesideTheMaker, RefusesToMakeAGreetingAndNamesTheFile)
     const QString& text = dialogs.messages.front();
     EXPECT_TRUE(text.contains(shipped(file.source))) << text.toStdString();
     for (const GreetingFolder::ShippedFile& other : GreetingFolder::shippedFiles()) {
-        if (&other != &file)
+        if (&other != &file) {
             EXPECT_FALSE(text.contains(QLatin1Char('\n') + shipped(other.source) + QLatin1Char('\n')))
                 << text.toStdString();
+        }
     }
     // Not even a folder was asked for, and nothing was written anywhere.
     EXPECT_FALSE(dialogs.asked.contains("folder"));
@@ -270,5 +272,80 @@ INSTANTIATE_TEST_SUITE_P(EachShippedFile, MissingBesideTheMaker,
                                      c = '_';
                              return name;
                          });
+
+// A song that bears the name of one of the greeting's own files would replace that file in the
+// folder: it is refused, by name, before anything is asked or written.
+class SongNamedLikeTheGreetingsFiles : public MakeGreetingTest,
+                                       public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(SongNamedLikeTheGreetingsFiles, IsRefusedByNameAndNothingIsWritten)
+{
+    const QString name = shipped(GetParam());
+    const QString song = elsewhere.filePath(name);
+    writeFile(song, "a song under the wrong name");
+    chooseSong(song);
+    addLine("hi");
+    makeInto(greeting.path());
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("\"%1\"").arg(name)))
+        << dialogs.messages.front().toStdString();
+    EXPECT_FALSE(dialogs.asked.contains("folder"));
+    EXPECT_TRUE(filesIn(greeting.path()).isEmpty());
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+    EXPECT_FALSE(control("PackBtn")->isEnabled());
+    EXPECT_TRUE(reported.isEmpty());
+
+    // Renamed, the same song goes into the greeting beside the file it would have replaced.
+    const QString renamed = song + QStringLiteral(".ogg");
+    ASSERT_TRUE(QFile::rename(song, renamed));
+    chooseSong(renamed);
+    makeInto(greeting.path());
+    EXPECT_EQ(readAll(greeting.filePath(name + QStringLiteral(".ogg"))),
+              "a song under the wrong name");
+    EXPECT_NE(readAll(greeting.filePath(name)), "a song under the wrong name");
+}
+
+std::vector<std::string> greetingsOwnNames()
+{
+    std::vector<std::string> names{std::string(GreetingFolder::ScriptFileName)};
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        names.push_back(file.target);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOwnFile, SongNamedLikeTheGreetingsFiles,
+                         ::testing::ValuesIn(greetingsOwnNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// On Linux a colon or a backslash is part of a file name: the song keeps its whole name in the
+// folder and in the script.
+TEST_F(MakeGreetingTest, ASongNamedAfterItsTimeKeepsItsWholeName)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "colons end a drive's name on Windows";
+#endif
+    const QString song = elsewhere.filePath(QStringLiteral("rec 12:30:45 AC\\DC.ogg"));
+    writeFile(song, "recorded");
+    chooseSong(song);
+    EXPECT_EQ(control<QLineEdit>("SongEdit")->text(), "rec 12:30:45 AC\\DC.ogg");
+    addLine("hi");
+    makeInto(greeting.path());
+
+    EXPECT_EQ(readAll(greeting.filePath(QStringLiteral("rec 12:30:45 AC\\DC.ogg"))), "recorded");
+    EXPECT_TRUE(script().contains("<Song>rec 12:30:45 AC\\DC.ogg</Song>"));
+    QStringList expected = fiveFiles() << "rec 12:30:45 AC\\DC.ogg";
+    expected.sort();
+    EXPECT_EQ(filesIn(greeting.path()), expected);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
 
 } // namespace

@@ -55,8 +55,10 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
-        if (!QFile::exists(sourceFolder() + QStringLiteral("/KimboApp")))
-            GTEST_SKIP() << "the player is not built";
+        // Without the player there is nothing to test end to end: that is a failure, not a
+        // reason to pass quietly.
+        ASSERT_TRUE(QFileInfo(sourceFolder() + QStringLiteral("/KimboApp")).isExecutable())
+            << "no player KimboApp in " << sourceFolder().toStdString();
         MakerFixture::SetUp();
     }
     void TearDown() override
@@ -71,6 +73,14 @@ protected:
     // Makes a greeting with a lime text and a two-second song into `folder`.
     void makeGreeting(const QString& folder)
     {
+        composeGreeting();
+        dialogs.folder = folder;
+        click("MakeExe");
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    }
+    // Sets the window up for a greeting with a lime text and a two-second song.
+    void composeGreeting()
+    {
         song = QDir(elsewhere.path()).filePath(QStringLiteral("our tune.ogg"));
         WriteTestSong(song.toStdString(), 2, 44100, 2.0);
         dialogs.musicFile = song;
@@ -80,14 +90,16 @@ protected:
         control<QSpinBox>("TexSize")->setValue(16);
         control<QSpinBox>("StringSpeed")->setValue(LineMs);
         addLines({"Happy birthday!", "Hugs"});
-        dialogs.folder = folder;
-        click("MakeExe");
-        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     }
 
     // Starts the greeting's player the way the friend does, inside its folder; with a wrapper,
     // the wrapper's command line comes first and ends by starting the player.
     void startPlayer(const QString& folder, const QStringList& wrapper = {})
+    {
+        startProgram(QDir(folder).filePath(QStringLiteral("KimboApp")), folder, wrapper);
+    }
+    void startProgram(const QString& program, const QString& folder,
+                      const QStringList& wrapper = {})
     {
         audio = QDir(elsewhere.path()).filePath(QStringLiteral("audio.raw"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -95,7 +107,6 @@ protected:
         env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
         player.setProcessEnvironment(env);
         player.setWorkingDirectory(folder);
-        const QString program = QDir(folder).filePath(QStringLiteral("KimboApp"));
         if (wrapper.isEmpty())
             player.start(program, {});
         else
@@ -254,5 +265,79 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     EXPECT_TRUE(said.contains(QStringLiteral("hidden libraries: "))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("hidden libraries: 0\n"))) << said.toStdString();
 }
+
+// "Preview" starts the real player of a greeting made on the spot: its shaped window maps, the
+// greeting plays, and the folder goes when the maker does.
+TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndTheMakersEndRemovesItsFolder)
+{
+    composeGreeting();
+    dialogs.onStart = [this](const QString& program, const QString& folder) {
+        startProgram(program, folder);
+        return player.state() == QProcess::Running;
+    };
+    click("PreviewBtn");
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    ASSERT_EQ(dialogs.started.size(), 1);
+    const QString folder = form->previewFolder();
+    EXPECT_EQ(dialogs.started.front().second, folder);
+    EXPECT_FALSE(dialogs.asked.contains("folder"));
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+
+    QString id;
+    ASSERT_TRUE(waitWhilePlaying([&] { return !(id = windowId()).isEmpty(); })) << playerStory();
+    const QString shape =
+        output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
+    EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
+    expectItPlays();
+
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    form.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// One row per archive and the desktop tool that unpacks it.
+struct UnpackCase
+{
+    const char* name;
+    const char* archive;
+    const char* program;
+    QStringList arguments; // %A is the archive, %D the folder it unpacks into
+    friend void PrintTo(const UnpackCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PackedGreeting : public MakerEndToEnd, public ::testing::WithParamInterface<UnpackCase>
+{
+};
+
+// A packed greeting, unpacked by the friend's own tools elsewhere, plays.
+TEST_P(PackedGreeting, UnpackedByTheDesktopsToolsPlays)
+{
+    const QString folder = QDir(elsewhere.path()).filePath(QStringLiteral("For Anna"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    makeGreeting(folder);
+    click("PackBtn");
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+
+    const QString unpacked = QDir(elsewhere.path()).filePath(QStringLiteral("unpacked"));
+    ASSERT_TRUE(QDir().mkpath(unpacked));
+    QStringList arguments;
+    for (const QString& argument : GetParam().arguments) {
+        arguments << (argument == "%A"   ? folder + QString::fromLatin1(GetParam().archive)
+                      : argument == "%D" ? unpacked
+                                         : argument);
+    }
+    ASSERT_EQ(QProcess::execute(QString::fromLatin1(GetParam().program), arguments), 0);
+    ASSERT_TRUE(QDir(folder).removeRecursively()); // nothing of the original is left to use
+
+    startPlayer(QDir(unpacked).filePath(QStringLiteral("For Anna")));
+    expectItPlays();
+}
+
+const UnpackCase kUnpackCases[] = {
+    {"TarGzByTar", ".tar.gz", "tar", {"-xzf", "%A", "-C", "%D"}},
+    {"ZipByUnzip", ".zip", "unzip", {"-q", "%A", "-d", "%D"}},
+};
+INSTANTIATE_TEST_SUITE_P(Archives, PackedGreeting, ::testing::ValuesIn(kUnpackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QSpinBox>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -45,6 +46,31 @@ TEST_F(ScreenshotTest, TheWindowShowsTheSampleOnBlackAndTheBearOnMakeMessage)
     EXPECT_GT(pixelsIn(window, bear,
                        [](QRgb p) { return qRed(p) > qGreen(p) + 30 && qGreen(p) > qBlue(p); }),
               500);
+}
+
+// At a large size the sample stays in its own area: the Bold box and the group box's title
+// beside it look exactly as they do beside a small sample.
+TEST_F(ScreenshotTest, ALargeSampleLeavesTheCaptionsBesideItInView)
+{
+    auto shot = [this] { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage small = shot();
+    const QRect smallSample = control("TextDemo")->geometry();
+    control<QSpinBox>("TexSize")->setValue(72);
+    const QImage large = shot();
+    keep(large, "maker-window-size-72.png");
+
+    const QRect bold = control("BoldBox")->geometry();
+    const QRect group = control("GroupBox1")->geometry();
+    const QRect groupTitle(group.left(), group.top(), group.width(), 20);
+    EXPECT_TRUE(large.copy(bold) == small.copy(bold)) << "the Bold box is covered";
+    EXPECT_TRUE(large.copy(groupTitle) == small.copy(groupTitle))
+        << "the title of the group box is covered";
+
+    // The sample itself shows its text larger than before, on black.
+    const QRect sample = control("TextDemo")->geometry();
+    auto white = [](QRgb p) { return qGray(p) > 220; };
+    EXPECT_GT(pixelsIn(large, sample, white), 2 * pixelsIn(small, smallSample, white));
+    EXPECT_GT(pixelsIn(large, sample, [](QRgb p) { return qGray(p) < 30; }), 500);
 }
 
 TEST_F(ScreenshotTest, TheHelpBoxShowsItsTextAndLogo)

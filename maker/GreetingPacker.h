@@ -1,0 +1,23 @@
+// Packs a greeting folder for sending: one .tar.gz and one .zip beside the folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace kimbo {
+
+// Why a greeting could not be packed, naming the file and the reason.
+class PackError : public std::runtime_error
+{
+public:
+    explicit PackError(const QString& message);
+};
+
+// Writes `<folder>.tar.gz` and `<folder>.zip` beside `folder`, each holding the greeting's
+// `files` (names in the folder) under the folder's own name, so that either unpacks into one
+// folder again; the player keeps its execute permission. An archive of that name is replaced
+// only once its successor is complete. Returns the two archives' paths; throws PackError.
+QStringList packGreeting(const QString& folder, const QStringList& files);
+
+} // namespace kimbo

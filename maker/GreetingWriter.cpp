@@ -1,0 +1,100 @@
+// The greeting folder as "Make Message" and "Preview" write it.
+#include "GreetingWriter.h"
+
+#include "FileCopy.h"
+#include "GreetingFolder.h"
+#include "GreetingSettings.h"
+#include "ScriptDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kimbo {
+
+namespace {
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString inFolder(const QString& folder, const std::string& name)
+{
+    return fromStd(GreetingFolder::join(folder.toStdString(), name));
+}
+
+// Whether two file names name the same file in one folder.
+bool sameFileName(const std::string& a, std::string_view b)
+{
+#ifdef _WIN32
+    return QString::fromStdString(a).compare(QString::fromUtf8(b.data(), qsizetype(b.size())),
+                                             Qt::CaseInsensitive)
+           == 0;
+#else
+    return a == b;
+#endif
+}
+
+} // namespace
+
+std::optional<QString> greetingRefusal(const QString& sourceFolder,
+                                       const GreetingSettings& settings)
+{
+    // A greeting without its player or one of the libraries the player loads would not open on
+    // the friend's side: such a greeting is not made at all.
+    QStringList missing;
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+        if (!QFileInfo(inFolder(sourceFolder, file.source)).isFile())
+            missing << fromStd(file.source);
+    }
+    if (!missing.isEmpty()) {
+        return QStringLiteral("The greeting can't be made: these files are missing beside the "
+                              "maker in %1:\n\n%2\n\nReinstall Kimbo to bring them back.")
+            .arg(QDir::toNativeSeparators(sourceFolder), missing.join(QLatin1Char('\n')));
+    }
+
+    // A song of the same name as the script, the player or a library would take its place.
+    if (settings.songName == GreetingFolder::NoSong)
+        return std::nullopt;
+    std::vector<std::string_view> own{GreetingFolder::ScriptFileName};
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        own.push_back(file.target);
+    for (const std::string_view name : own) {
+        if (sameFileName(settings.songName, name)) {
+            const QString song = fromStd(settings.songName);
+            return QStringLiteral("The greeting can't be made with the song \"%1\": the greeting "
+                                  "has a file of its own by that name, which the song would "
+                                  "replace.\n\nRename the song (to \"%1.ogg\", say) and choose "
+                                  "it again.")
+                .arg(song);
+        }
+    }
+    return std::nullopt;
+}
+
+WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& settings,
+                              const QString& sourceFolder, const QString& songPath,
+                              const QString& folder)
+{
+    fillGreetingScript(script, settings);
+    // A script that cannot be written ends the make here: nothing is copied.
+    script.save(GreetingFolder::join(folder.toStdString(), GreetingFolder::ScriptFileName));
+
+    WrittenGreeting written;
+    written.files << fromStd(std::string(GreetingFolder::ScriptFileName));
+    auto copy = [&](const QString& source, const std::string& target, bool executable) {
+        const std::optional<QString> why =
+            copyWholeFile(source, inFolder(folder, target), executable);
+        if (why)
+            written.failures << QStringLiteral("%1: %2").arg(fromStd(target), *why);
+        else
+            written.files << fromStd(target);
+    };
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        copy(inFolder(sourceFolder, file.source), file.target, file.executable);
+    if (settings.songName != GreetingFolder::NoSong)
+        copy(songPath, settings.songName, false);
+    return written;
+}
+
+} // namespace kimbo

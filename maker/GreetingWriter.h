@@ -1,0 +1,35 @@
+// Lays out a greeting folder: the script, the player and its libraries, and the song.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kimbo {
+
+class ScriptDocument;
+struct GreetingSettings;
+
+// What one make wrote into the greeting folder, and what it could not.
+struct WrittenGreeting
+{
+    // The names of the files written into the folder: the script, the shipped files, the song.
+    QStringList files;
+    // One "name: why" for each file that could not be written.
+    QStringList failures;
+};
+
+// Why no greeting can be made with `settings` from the files in `sourceFolder`, or nothing:
+// the player or a library is missing there, or the song bears the name of one of the
+// greeting's own files, which it would replace.
+std::optional<QString> greetingRefusal(const QString& sourceFolder,
+                                       const GreetingSettings& settings);
+
+// Writes the greeting into `folder`: `script` filled from `settings` and saved (when it cannot
+// be, FileCreateError leaves and nothing else is written), then every shipped file from
+// `sourceFolder` and, when a song was chosen, the song from `songPath`. Every copy is tried.
+WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& settings,
+                              const QString& sourceFolder, const QString& songPath,
+                              const QString& folder);
+
+} // namespace kimbo
