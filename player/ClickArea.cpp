@@ -1,28 +1,21 @@
 // An invisible click area laid over something drawn in the skin.
 #include "ClickArea.h"
 
-#include <QMouseEvent>
-
 namespace kimbo {
 
-ClickArea::ClickArea(QWidget* parent)
-    : QWidget(parent)
+void ClickArea::press(int x, int y, int button)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
+    m_pressed = button == SDL_BUTTON_LEFT && contains(x, y);
 }
 
-void ClickArea::mousePressEvent(QMouseEvent* event)
+void ClickArea::release(int x, int y, int button)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void ClickArea::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
+    if (button != SDL_BUTTON_LEFT)
+        return;
+    const bool click = m_pressed && contains(x, y);
     m_pressed = false;
-    if (click)
-        Q_EMIT clicked();
+    if (click && onClick)
+        onClick();
 }
 
 } // namespace kimbo

@@ -1,24 +1,24 @@
 // An invisible click area laid over something drawn in the skin.
 #pragma once
 
-#include <QWidget>
+#include "Control.h"
+
+#include <functional>
 
 namespace kimbo {
 
 // Draws nothing; a left-button press released inside it is a click.
-class ClickArea : public QWidget
+class ClickArea : public Control
 {
-    Q_OBJECT
-
 public:
-    explicit ClickArea(QWidget* parent = nullptr);
+    using Control::Control;
 
-Q_SIGNALS:
-    void clicked();
+    // Runs at each click.
+    std::function<void()> onClick;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The window's mouse buttons at a point in window pixels (SDL's button numbers).
+    void press(int x, int y, int button);
+    void release(int x, int y, int button);
 
 private:
     bool m_pressed = false;

@@ -3,13 +3,13 @@
 
 #include "ValueText.h"
 
-#include <QColor>
-#include <QPalette>
+#include <SDL.h>
 
 namespace kimbo {
 
-// $00BBGGRR as that colour; a system or theme colour code as the palette's colour for that
-// role; clNone, clDefault and anything else that names no colour keep `current`.
-QColor labelColor(Color color, const QPalette& palette, const QColor& current);
+// $00BBGGRR as that colour; a system colour code as the fixed colour of the classic desktop
+// scheme for that element; a theme code as the colour of its role in that scheme; clNone,
+// clDefault and anything else that names no colour keep `current`.
+SDL_Color labelColor(Color color, SDL_Color current);
 
 } // namespace kimbo

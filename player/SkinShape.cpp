@@ -2,14 +2,15 @@
 #include "SkinShape.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <utility>
-#include <vector>
 
 namespace kimbo {
 
 namespace {
 
-// Whether `value` lies within `key` .. key + tolerance, channel by channel.
+// Whether a colour lies within `key` .. key + tolerance, channel by channel.
 struct KeyRange
 {
     int low[3];
@@ -23,9 +24,9 @@ struct KeyRange
         }
     }
 
-    bool contains(QRgb pixel) const
+    bool contains(Uint8 r, Uint8 g, Uint8 b) const
     {
-        const int rgb[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+        const int rgb[3] = {r, g, b};
         for (int c = 0; c < 3; ++c) {
             if (rgb[c] < low[c] || rgb[c] > high[c])
                 return false;
@@ -34,58 +35,141 @@ struct KeyRange
     }
 };
 
-std::uint32_t toColorRef(QRgb pixel)
+// Locks the surface for reading its pixels while it lives.
+class PixelLock
 {
-    return std::uint32_t(qRed(pixel)) | std::uint32_t(qGreen(pixel)) << 8
-        | std::uint32_t(qBlue(pixel)) << 16;
+public:
+    explicit PixelLock(SDL_Surface& surface)
+        : m_surface(surface)
+    {
+        SDL_LockSurface(&m_surface);
+    }
+    ~PixelLock() { SDL_UnlockSurface(&m_surface); }
+    PixelLock(const PixelLock&) = delete;
+    PixelLock& operator=(const PixelLock&) = delete;
+
+private:
+    SDL_Surface& m_surface;
+};
+
+Uint32 pixelAt(const SDL_Surface& surface, int x, int y)
+{
+    const int bytes = surface.format->BytesPerPixel;
+    const auto* at = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch + x * bytes;
+    switch (bytes) {
+    case 1:
+        return *at;
+    case 2: {
+        Uint16 value;
+        std::memcpy(&value, at, 2);
+        return value;
+    }
+    case 3:
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? Uint32(at[0]) | Uint32(at[1]) << 8 | Uint32(at[2]) << 16
+                                               : Uint32(at[2]) | Uint32(at[1]) << 8 | Uint32(at[0]) << 16;
+    default: {
+        Uint32 value;
+        std::memcpy(&value, at, 4);
+        return value;
+    }
+    }
 }
 
 } // namespace
 
-QRegion regionFromBitmap(const QImage& bitmap, std::uint32_t key, std::uint32_t tolerance)
+SkinRegion::SkinRegion(int width, int height, std::vector<SDL_Rect> runs)
+    : m_width(width)
+    , m_height(height)
+    , m_runs(std::move(runs))
 {
-    // Alpha plays no part, so the colours are compared as stored, not premultiplied.
-    const QImage pixels = bitmap.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool SkinRegion::contains(int x, int y) const
+{
+    // The first run of row y, then the runs of that row in order.
+    auto run = std::lower_bound(m_runs.begin(), m_runs.end(), y,
+                                [](const SDL_Rect& r, int row) { return r.y < row; });
+    for (; run != m_runs.end() && run->y == y; ++run) {
+        if (x >= run->x && x < run->x + run->w)
+            return true;
+    }
+    return false;
+}
+
+SurfacePtr SkinRegion::toMask() const
+{
+    SurfacePtr mask = makeSurface(std::max(1, m_width), std::max(1, m_height),
+                                  SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(mask.get(), nullptr, 0);
+    const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
+    for (const SDL_Rect& run : m_runs)
+        SDL_FillRect(mask.get(), &run, inside);
+    return mask;
+}
+
+bool SkinRegion::operator==(const SkinRegion& other) const
+{
+    const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return std::tie(a.x, a.y, a.w, a.h) == std::tie(b.x, b.y, b.w, b.h);
+    };
+    return m_width == other.m_width && m_height == other.m_height
+        && std::equal(m_runs.begin(), m_runs.end(), other.m_runs.begin(), other.m_runs.end(), same);
+}
+
+SkinRegion regionFromBitmap(SDL_Surface& bitmap, std::uint32_t key, std::uint32_t tolerance)
+{
     const KeyRange transparent(key, tolerance);
-    std::vector<QRect> runs;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    std::vector<SDL_Rect> runs;
+    const PixelLock lock(bitmap);
+    const SDL_PixelFormat& format = *bitmap.format;
+    // Four bytes with whole-byte channels (the window's own formats) are read directly.
+    const bool direct = format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0
+        && format.Bloss == 0 && format.palette == nullptr;
+    const auto outside = [&](int x, int y) {
+        // Alpha plays no part: the colour is taken as stored.
+        const Uint32 pixel = pixelAt(bitmap, x, y);
+        if (direct) {
+            return transparent.contains(Uint8((pixel & format.Rmask) >> format.Rshift),
+                                        Uint8((pixel & format.Gmask) >> format.Gshift),
+                                        Uint8((pixel & format.Bmask) >> format.Bshift));
+        }
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, bitmap.format, &r, &g, &b);
+        return transparent.contains(r, g, b);
+    };
+    for (int y = 0; y < bitmap.h; ++y) {
         int x = 0;
-        while (x < pixels.width()) {
-            while (x < pixels.width() && transparent.contains(row[x]))
+        while (x < bitmap.w) {
+            while (x < bitmap.w && outside(x, y))
                 ++x;
             const int start = x;
-            while (x < pixels.width() && !transparent.contains(row[x]))
+            while (x < bitmap.w && !outside(x, y))
                 ++x;
             if (x > start)
-                runs.emplace_back(start, y, x - start, 1);
+                runs.push_back({start, y, x - start, 1});
         }
     }
-    // The runs are sorted by row, then by column, and never touch: the banded form a
-    // region is built from directly.
-    QRegion region;
-    region.setRects(runs.data(), int(runs.size()));
-    return region;
+    return SkinRegion(bitmap.w, bitmap.h, std::move(runs));
 }
 
-std::uint32_t keyColorOf(const QImage& bitmap)
+std::uint32_t colorRefAt(SDL_Surface& bitmap, int x, int y)
 {
-    return bitmap.isNull() ? 0 : toColorRef(bitmap.pixel(0, 0));
+    const PixelLock lock(bitmap);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixelAt(bitmap, x, y), bitmap.format, &r, &g, &b);
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16;
 }
 
-QImage withTransparentColor(QImage bitmap, QRgb color)
+std::uint32_t keyColorOf(SDL_Surface& bitmap)
 {
-    QImage result = std::move(bitmap);
-    result.convertTo(QImage::Format_ARGB32);
-    const QRgb key = color & RGB_MASK;
-    for (int y = 0; y < result.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            if ((row[x] & RGB_MASK) == key)
-                row[x] = key; // alpha 0; the colour stays for the outline to be taken from
-        }
-    }
-    return result;
+    return bitmap.w > 0 && bitmap.h > 0 ? colorRefAt(bitmap, 0, 0) : 0;
+}
+
+void setTransparentColor(SDL_Surface& bitmap, std::uint32_t color)
+{
+    SDL_SetColorKey(&bitmap, SDL_TRUE,
+                    SDL_MapRGB(bitmap.format, Uint8(color & 0xFF), Uint8((color >> 8) & 0xFF),
+                               Uint8((color >> 16) & 0xFF)));
 }
 
 } // namespace kimbo

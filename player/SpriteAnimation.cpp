@@ -1,34 +1,34 @@
 // The bear's sprite animation control.
 #include "SpriteAnimation.h"
 
-#include <QPainter>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace kimbo {
 
-SpriteAnimation::SpriteAnimation(QWidget* parent)
-    : QWidget(parent)
+SpriteAnimation::SpriteAnimation(std::string name)
+    : Control(std::move(name))
+    , m_clock([this] { nextFrame(); })
 {
-    // Only the frame is drawn; whatever lies beneath shows through its transparent pixels.
-    setAttribute(Qt::WA_NoSystemBackground);
-    m_clock.setTimerType(Qt::CoarseTimer);
     m_clock.setInterval(m_speed);
-    connect(&m_clock, &QTimer::timeout, this, &SpriteAnimation::nextFrame);
 }
 
-// Sheets are kept premultiplied: the format the painter blends from without converting.
-void SpriteAnimation::setSprite(QImage picture)
+void SpriteAnimation::setSprite(SDL_Surface& picture)
 {
-    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // The control's own copy, in the picture's format: the caller may change or free its own.
+    SurfacePtr copy(SDL_ConvertSurface(&picture, picture.format, 0));
+    if (!copy)
+        throw std::runtime_error(std::string("Cannot copy the sprite sheet: ") + SDL_GetError());
+    setSprite(std::move(copy));
+}
+
+void SpriteAnimation::setSprite(SurfacePtr picture)
+{
     m_sheet = std::move(picture);
-    update();
-}
-
-void SpriteAnimation::setBackdrop(const QImage& picture, const QRect& area)
-{
-    m_backdrop = picture;
-    m_backdropArea = area;
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
+    if (m_sheet)
+        SDL_SetSurfaceBlendMode(m_sheet.get(), SDL_BLENDMODE_BLEND);
     update();
 }
 
@@ -36,7 +36,8 @@ void SpriteAnimation::setSpriteCount(int count)
 {
     if (count == m_count)
         return;
-    m_count = (count >= 1 && count <= m_sheet.width()) ? count : 1;
+    const int width = m_sheet ? m_sheet->w : 0;
+    m_count = (count >= 1 && count <= width) ? count : 1;
     if (m_count < m_position)
         m_position = 1;
     update();
@@ -53,21 +54,18 @@ void SpriteAnimation::setAnimPosition(int position)
 void SpriteAnimation::setAnimSpeed(int milliseconds)
 {
     m_speed = milliseconds;
-    m_clock.setInterval(qMax(1, milliseconds));
+    m_clock.setInterval(std::max(1, milliseconds));
 }
 
 void SpriteAnimation::setAnimRepeat(int rounds)
 {
-    m_repeat = qMax(0, rounds);
+    m_repeat = std::max(0, rounds);
     m_roundsDone = 0;
 }
 
 void SpriteAnimation::setAnimated(bool running)
 {
-    if (running)
-        m_clock.start();
-    else
-        m_clock.stop();
+    m_clock.setEnabled(running);
 }
 
 void SpriteAnimation::setCenter(bool center)
@@ -88,40 +86,65 @@ void SpriteAnimation::setStretch(bool stretch)
     update();
 }
 
-QRect SpriteAnimation::frameRect() const
+SDL_Rect SpriteAnimation::frameRect() const
 {
-    const int w = m_sheet.width() / m_count;
-    return QRect((m_position - 1) * w, 0, w, m_sheet.height());
+    if (!m_sheet)
+        return {0, 0, 0, 0};
+    const int w = m_sheet->w / m_count;
+    return {(m_position - 1) * w, 0, w, m_sheet->h};
 }
 
-QRect SpriteAnimation::targetRect() const
+SDL_Rect SpriteAnimation::targetRect() const
 {
-    QSize size = frameRect().size();
-    if (size.isEmpty())
-        return {};
-    if (m_stretch || size.width() > width() || size.height() > height())
-        size.scale(this->size(), m_proportional ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
-    QRect target(QPoint(0, 0), size);
-    if (m_center)
-        target.moveCenter(rect().center());
+    const SDL_Rect frame = frameRect();
+    if (frame.w <= 0 || frame.h <= 0)
+        return {0, 0, 0, 0};
+    const SDL_Rect& place = geometry();
+    int w = frame.w;
+    int h = frame.h;
+    if (m_stretch || w > place.w || h > place.h) {
+        if (m_proportional) {
+            // The largest size of the frame's proportions that fits, in whole pixels.
+            const long long widthAtFullHeight = (long long)place.h * w / h;
+            if (widthAtFullHeight <= place.w) {
+                w = int(widthAtFullHeight);
+                h = place.h;
+            } else {
+                h = int((long long)place.w * h / w);
+                w = place.w;
+            }
+        } else {
+            w = place.w;
+            h = place.h;
+        }
+    }
+    SDL_Rect target{place.x, place.y, w, h};
+    if (m_center) {
+        target.x = place.x + (place.w - w) / 2;
+        target.y = place.y + (place.h - h) / 2;
+    }
     return target;
 }
 
-void SpriteAnimation::paintEvent(QPaintEvent*)
+void SpriteAnimation::draw(SDL_Surface& target, const SDL_Rect& area) const
 {
-    const QRect source = frameRect();
-    QPainter painter(this);
-    if (!m_backdrop.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(0, 0), m_backdrop, m_backdropArea);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    if (source.isEmpty())
+    SDL_Rect shown;
+    const SDL_Rect to = targetRect();
+    if (!m_sheet || !intersect(area, to, shown))
         return;
-    const QRect target = targetRect();
-    if (target.size() != source.size())
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_sheet, source);
+    SDL_Rect from = frameRect();
+    if (from.w == to.w && from.h == to.h) {
+        SDL_Rect source{from.x + shown.x - to.x, shown.y - to.y, shown.w, shown.h};
+        SDL_BlitSurface(m_sheet.get(), &source, &target, &shown);
+        return;
+    }
+    // A frame of another size is resampled linearly into a frame of its own, then blended.
+    SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, m_sheet->format->format));
+    if (!resized || SDL_SoftStretchLinear(m_sheet.get(), &from, resized.get(), nullptr) != 0)
+        return;
+    SDL_SetSurfaceBlendMode(resized.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect source{shown.x - to.x, shown.y - to.y, shown.w, shown.h};
+    SDL_BlitSurface(resized.get(), &source, &target, &shown);
 }
 
 void SpriteAnimation::nextFrame()
@@ -133,7 +156,7 @@ void SpriteAnimation::nextFrame()
         if (m_repeat > 0 && ++m_roundsDone >= m_repeat)
             m_clock.stop();
     }
-    update();
+    update(targetRect());
 }
 
 } // namespace kimbo

@@ -1,26 +1,26 @@
 // The bear's sprite animation control: frames side by side in one sheet, played on its own clock.
 #pragma once
 
-#include <QImage>
-#include <QTimer>
-#include <QWidget>
+#include "Control.h"
+#include "SdlHandles.h"
+#include "SdlTimer.h"
 
 namespace kimbo {
 
 // Shows one frame of a sprite sheet at a time and moves to the next every AnimSpeed
 // milliseconds. The frames lie side by side in a single row: with the frame count n, frame k
 // (1-based) is the columns (k - 1)·w to k·w - 1, where w is the sheet's width div n.
-class SpriteAnimation : public QWidget
+class SpriteAnimation : public Control
 {
-    Q_OBJECT
-
 public:
-    explicit SpriteAnimation(QWidget* parent = nullptr);
+    explicit SpriteAnimation(std::string name);
 
     // Copies the picture's pixels, alpha included, into the sheet; frame number and frame
-    // count stay as they are. A picture handed over (moved) is converted in place.
-    void setSprite(QImage picture);
-    const QImage& sprite() const { return m_sheet; }
+    // count stay as they are.
+    void setSprite(SDL_Surface& picture);
+    // Takes the picture as the sheet (the design's, decoded for the control).
+    void setSprite(SurfacePtr picture);
+    const SDL_Surface* sprite() const { return m_sheet.get(); }
 
     // Unchanged count: nothing. Otherwise the count becomes `count` when it lies in
     // 1 .. sheet width, else 1; a current frame beyond the new count goes back to frame 1.
@@ -41,7 +41,7 @@ public:
 
     // Whether the clock runs.
     void setAnimated(bool running);
-    bool animated() const { return m_clock.isActive(); }
+    bool animated() const { return m_clock.enabled(); }
 
     // Drawing: centred in the control or at its top-left corner; a frame larger than the
     // control is shrunk, in proportion when proportional; with stretch it is always fitted.
@@ -49,27 +49,19 @@ public:
     void setProportional(bool proportional);
     void setStretch(bool stretch);
 
-    // What lies beneath the control: the part `area` (as large as the control) of `picture`.
-    // With a backdrop the control draws every pixel of its own (the frame over the backdrop),
-    // so nothing beneath it is drawn again for each frame; without one (the default) it draws
-    // the frame alone. The picture is shared, not copied: pass the one drawn beneath.
-    void setBackdrop(const QImage& picture, const QRect& area);
+    // The pixels of the frame now showing, in the sheet.
+    SDL_Rect frameRect() const;
+    // Where the current frame lands, in window pixels.
+    SDL_Rect targetRect() const;
 
-    // The pixels of the frame now showing.
-    QRect frameRect() const;
-    // Where the current frame lands in the control.
-    QRect targetRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The current frame blended over what lies beneath.
+    void draw(SDL_Surface& target, const SDL_Rect& area) const override;
 
 private:
     void nextFrame();
 
-    QImage m_sheet;
-    QImage m_backdrop;
-    QRect m_backdropArea;
-    QTimer m_clock;
+    SurfacePtr m_sheet;
+    SdlTimer m_clock;
     int m_count = 1;
     int m_position = 1;
     int m_speed = 200;

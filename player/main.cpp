@@ -1,24 +1,24 @@
 // KimboApp: plays the greeting in the folder that holds the program.
-#include "KimboApplication.h"
+#include "PlayerApplication.h"
+#include "PlayerWindow.h"
+#include "SdlPlayerDialogs.h"
 #include "main_form.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
+#include <cstdio>
+#include <memory>
 
-int main(int argc, char** argv)
+int main(int, char**)
 {
-    KimboApplication app(argc, argv);
-    KimboApplication::setApplicationName(QStringLiteral("Loving Kimbo Bear"));
-    KimboApplication::setApplicationDisplayName(QStringLiteral("Loving Kimbo Bear"));
-    TMainForm form(KimboApplication::applicationDirPath());
-    // The task bar names the running program by its title, as the desktop shows a window by its
-    // title; the window itself has no caption bar.
-    form.setWindowTitle(KimboApplication::applicationDisplayName());
-    form.show();
-    // The icon follows the window's first appearance rather than holding it up: it is decoded,
-    // and its pixels sent to the display, once the window is on its way.
-    KimboApplication::setWindowIcon(
-        QPixmap::fromImage(QImage(QStringLiteral(":/kimbo/player/icon.png"), "PNG")));
-    return app.exec();
+    try {
+        kimbo::PlayerApplication app("Loving Kimbo Bear");
+        TMainForm::Platform platform;
+        platform.dialogs = std::make_shared<kimbo::SdlPlayerDialogs>(app.title());
+        TMainForm form(kimbo::PlayerApplication::programFolder(), platform);
+        form.window().setTitle(app.title());
+        form.show();
+        return app.exec(form);
+    } catch (const kimbo::NoDisplayError& error) {
+        std::fprintf(stderr, "KimboApp: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,46 +1,37 @@
 // The player's one window: start-up, the script's settings, the line sequence, the music.
 #include "main_form.h"
 
-#include "ClickArea.h"
+#include "DisplayScale.h"
 #include "GreetingFolder.h"
-#include "KimboApplication.h"
+#include "GreetingSettings.h"
 #include "LabelColor.h"
-#include "QtPlayerDialogs.h"
+#include "PlayerArt.h"
+#include "PlayerEvents.h"
 #include "ScriptDocument.h"
+#include "SdlPlayerDialogs.h"
+#include "SdlPlayerWindow.h"
+#include "SdlPoster.h"
 #include "SkinShape.h"
-#include "SpriteAnimation.h"
 #include "ZaveMusic.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QTimer>
 #include <array>
-#include <future>
-#include <stdexcept>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 using namespace kimbo;
 
 namespace {
 
-// The window as designed, before start-up replaces its frame, size and shape.
-constexpr QSize DesignClientSize(383, 289);
+// The window as designed, in design pixels, before start-up replaces its frame, size and shape.
+constexpr int DesignClientWidth = 383;
+constexpr int DesignClientHeight = 289;
 constexpr int DesignTimerInterval = 1500;
 constexpr int HugFrameCount = 3;
-
-// A picture carried inside the program. Naming the format spares probing every image plugin.
-QImage picture(const char* name)
-{
-    return QImage(QStringLiteral(":/kimbo/player/") + QLatin1String(name), "PNG");
-}
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+// The colour of the form around the controls (the desktop's button face).
+constexpr SDL_Color FormColor{240, 240, 240, 255};
+// How long the pointer rests on a click area before its hint shows.
+constexpr int HintDelayMs = 700;
 
 // A song name that names a file directly in the greeting folder: no folder part, not a
 // folder itself. The greeting comes from someone else and must not lead the player elsewhere.
@@ -52,28 +43,38 @@ bool isPlainFileName(const std::string& name)
 
 // A regular file that really lies in the greeting folder: a link that leads out of the folder
 // is not one of the greeting's files, and the player opens nothing outside its folder.
-bool isFileOfFolder(const std::string& path, const QString& folder)
+bool isFileOfFolder(const std::string& path, const std::string& folder)
 {
-    const QFileInfo info(fromUtf8(path));
-    return info.isFile()
-        && QFileInfo(info.canonicalFilePath()).absolutePath() == QDir(folder).canonicalPath();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return false;
+    const fs::path file = fs::canonical(path, error);
+    if (error)
+        return false;
+    const fs::path home = fs::canonical(folder, error);
+    return !error && file.parent_path() == home;
 }
 
 } // namespace
 
-TMainForm::TMainForm(const QString& greetingFolder, Platform platform, QWidget* parent)
-    : QWidget(parent)
-    , m_folder(greetingFolder)
+TMainForm::TMainForm(std::string greetingFolder, Platform platform)
+    : m_folder(std::move(greetingFolder))
     , m_platform(std::move(platform))
 {
     if (!m_platform.dialogs)
-        m_platform.dialogs = std::make_shared<QtPlayerDialogs>();
-    // The sprite sheets decode on threads of their own while the window is being built; the
-    // hug sheet is taken over at its start-up step.
-    auto bearSheet = std::async(std::launch::async, [] { return picture("bear.png"); });
-    m_hugDecoding = std::async(std::launch::async, [] { return picture("KimboHug.png"); });
-    createControls(bearSheet.get());
+        m_platform.dialogs = std::make_shared<SdlPlayerDialogs>(std::string());
+    if (!m_platform.poster)
+        m_platform.poster = std::make_shared<SdlPoster>();
+    m_window = std::make_unique<SdlPlayerWindow>("MainForm", DesignClientWidth, DesignClientHeight);
+    m_scale = m_platform.scale > 0 ? m_platform.scale : displayScale(m_window->handle());
+    createControls();
     FormCreate();
+}
+
+TMainForm::TMainForm(std::string greetingFolder)
+    : TMainForm(std::move(greetingFolder), Platform{})
+{
 }
 
 TMainForm::~TMainForm()
@@ -81,75 +82,81 @@ TMainForm::~TMainForm()
     FormDestroy();
 }
 
-// The controls as designed, bottom to top in drawing order.
-void TMainForm::createControls(QImage bearSheet)
+SDL_Rect TMainForm::scaled(int x, int y, int w, int h) const
 {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("MainForm"));
-    resize(DesignClientSize);
+    return {x * m_scale, y * m_scale, w * m_scale, h * m_scale};
+}
 
-    m_skinPicture = picture("skin.png");
-    Skin = new QLabel(this);
-    Skin->setObjectName(QStringLiteral("Skin"));
-    Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
-    Skin->move(0, 0);
-    Skin->adjustSize();
+// The controls as designed, bottom to top in drawing order. The pictures decode while the
+// window is built: the bear's sheet beside the skin, the hug's until its start-up step.
+void TMainForm::createControls()
+{
+    const Uint32 format = m_window->pixelFormat();
+    const int scale = m_scale;
+    auto bearSheet = std::async(std::launch::async, [scale, format] { return PlayerArt::bear(scale, format); });
+    m_hugDecoding = std::async(std::launch::async, [scale, format] { return PlayerArt::hug(scale, format); });
 
-    ExitImg = new ClickArea(this);
-    ExitImg->setObjectName(QStringLiteral("ExitImg"));
-    ExitImg->setGeometry(312, 160, 34, 34);
-    ExitImg->setToolTip(QStringLiteral("Exit"));
-    connect(ExitImg, &ClickArea::clicked, this, &TMainForm::ExitImgClick);
+    m_window->setSize(DesignClientWidth * m_scale, DesignClientHeight * m_scale);
+    m_window->centre();
+    const auto repaintArea = [this](const SDL_Rect& area) { repaint(area); };
 
-    SndImg = new ClickArea(this);
-    SndImg->setObjectName(QStringLiteral("SndImg"));
-    SndImg->setGeometry(306, 40, 48, 98);
-    SndImg->setToolTip(QStringLiteral("Turn Off Sound"));
-    connect(SndImg, &ClickArea::clicked, this, &TMainForm::SndImgClick);
+    Skin.setRepaint(repaintArea);
+    Skin.setGeometry(scaled(0, 0, 0, 0));
+    Skin.setPicture(PlayerArt::skin(m_scale, format));
 
-    Sprites = new SpriteAnimation(this);
-    Sprites->setObjectName(QStringLiteral("Sprites"));
-    Sprites->setGeometry(8, 16, 300, 225);
-    Sprites->setSprite(std::move(bearSheet));
-    Sprites->setSpriteCount(5);
-    Sprites->setAnimPosition(1);
-    Sprites->setAnimSpeed(200);
-    Sprites->setAnimRepeat(0);
-    Sprites->setCenter(true);
-    Sprites->setProportional(true);
-    Sprites->setStretch(false);
-    Sprites->setAnimated(true);
+    ExitImg.setGeometry(scaled(312, 160, 34, 34));
+    ExitImg.setHint("Exit");
+    ExitImg.onClick = [this] { ExitImgClick(); };
 
-    LoveText = new QLabel(this);
-    LoveText->setObjectName(QStringLiteral("LoveText"));
-    LoveText->setTextFormat(Qt::PlainText);
-    LoveText->setWordWrap(false);
-    LoveText->move(32, 232);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    font.setBold(true);
-    LoveText->setFont(font);
-    QPalette palette = LoveText->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    LoveText->setPalette(palette);
-    showLine(QString());
+    SndImg.setGeometry(scaled(306, 40, 48, 98));
+    SndImg.setHint("Turn Off Sound");
+    SndImg.onClick = [this] { SndImgClick(); };
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    // The timeline is kept to the millisecond.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(DesignTimerInterval);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    Sprites.setRepaint(repaintArea);
+    Sprites.setGeometry(scaled(8, 16, 300, 225));
+    Sprites.setSprite(bearSheet.get());
+    Sprites.setSpriteCount(5);
+    Sprites.setAnimPosition(1);
+    Sprites.setAnimSpeed(200);
+    Sprites.setAnimRepeat(0);
+    Sprites.setCenter(true);
+    Sprites.setProportional(true);
+    Sprites.setStretch(false);
+    Sprites.setAnimated(true);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    LoveText.setRepaint(repaintArea);
+    LoveText.setGeometry(scaled(32, 232, 0, 0));
+    LoveText.setScale(m_scale);
+    LoveText.setVisibleArea({0, 0, m_window->size().x, m_window->size().y});
+    LabelFont font;
+    font.family = "Tahoma";
+    font.setPixelHeight(15);
+    font.bold = true;
+    LoveText.setFont(font);
+    LoveText.setColor({255, 255, 255, 255});
+    showLine({});
+
+    Timer1.setInterval(DesignTimerInterval);
+    Timer1.setOnTick([this] { Timer1Timer(); });
+    // The lines are for the friend to see: the timer's clock waits for the window to show.
+    Timer1.setHeld(true);
+
+    m_hint.setRepaint(repaintArea);
+    m_hint.setScale(m_scale);
+    m_hintTimer.setInterval(HintDelayMs);
+    m_hintTimer.setSingleShot(true);
+    m_hintTimer.setOnTick([this] { showHint(); });
+}
+
+std::vector<const Control*> TMainForm::controls() const
+{
+    return {&Skin, &ExitImg, &SndImg, &Sprites, &LoveText};
 }
 
 void TMainForm::FormCreate()
 {
     m_scriptDoc = std::make_unique<ScriptDocument>();
-    const std::string scriptPath =
-        GreetingFolder::join(m_folder.toStdString(), GreetingFolder::ScriptFileName);
+    const std::string scriptPath = GreetingFolder::join(m_folder, GreetingFolder::ScriptFileName);
     if (!isFileOfFolder(scriptPath, m_folder)) {
         showMissingScript();
         return;
@@ -170,47 +177,38 @@ void TMainForm::FormCreate()
 
 void TMainForm::showMissingScript()
 {
-    const QString text = QStringLiteral("Can't find a main script \"")
-        + fromUtf8(std::string(GreetingFolder::ScriptFileName))
-        + QStringLiteral("\" ! \rTry to reinstall/unpack the greeting again.");
-    m_platform.dialogs->showError(this, QStringLiteral("Ooops!"), text);
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    const std::string text = "Can't find a main script \"" + std::string(GreetingFolder::ScriptFileName)
+        + "\" ! \rTry to reinstall/unpack the greeting again.";
+    m_platform.dialogs->showError(m_window->handle(), "Ooops!", text);
+    // The close request is handled at the first turn of the event loop.
+    m_closeRequested = true;
+    PlayerEvents::push(PlayerEvents::CloseRequest);
 }
 
 void TMainForm::loadScript()
 {
-    m_scriptDoc->load(GreetingFolder::join(m_folder.toStdString(), GreetingFolder::ScriptFileName));
+    m_scriptDoc->load(GreetingFolder::join(m_folder, GreetingFolder::ScriptFileName));
 }
 
 void TMainForm::setFrame()
 {
-    setWindowFlag(Qt::FramelessWindowHint);
-    resize(Skin->size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    m_window->setBordered(false);
+    m_window->setSize(Skin.geometry().w, Skin.geometry().h);
+    m_window->centre();
+    LoveText.setVisibleArea({0, 0, m_window->size().x, m_window->size().y});
 }
 
 void TMainForm::makeSkinTransparent()
 {
-    // The skin is changed in place, and the first picture goes before the second is made.
-    m_skinPicture = withTransparentColor(std::move(m_skinPicture), SkinTransparentColor);
-    Skin->clear();
-    Skin->setPixmap(QPixmap::fromImage(m_skinPicture));
-    // The bear is drawn over the skin's pixels beneath it (shared with the skin control, not
-    // copied): each new frame is then one plain copy, and the skin control is not drawn again
-    // under it.
-    Sprites->setBackdrop(Skin->pixmap().toImage(), Sprites->geometry());
+    setTransparentColor(*Skin.picture(), SkinTransparentColor);
+    Skin.pictureChanged();
 }
 
 void TMainForm::setShape()
 {
-    // Outside the outline nothing is painted either: compositors that ignore the mask show
-    // the window's transparent pixels as the desktop behind it.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setMask(regionFromBitmap(m_skinPicture, keyColorOf(m_skinPicture), SkinTolerance));
-    update();
-    // The shape is made once; from now on only the skin control's own copy is drawn.
-    m_skinPicture = QImage();
+    SDL_Surface& picture = *Skin.picture();
+    m_window->setShape(regionFromBitmap(picture, keyColorOf(picture), SkinTolerance));
+    repaintAll();
 }
 
 void TMainForm::resetLines()
@@ -222,68 +220,59 @@ void TMainForm::resetLines()
 void TMainForm::ReadScript()
 {
     const ScriptElement& root = m_scriptDoc->root();
-    m_setupElem = root.findChild("setup");
-    m_stringsElem = root.findChild("strings");
+    m_setupElem = root.findChild(GreetingSchema::Setup);
+    m_stringsElem = root.findChild(GreetingSchema::Strings);
     if (!m_setupElem)
         return;
     readSetup();
     if (!m_stringsElem)
         return;
-    for (std::size_t i = 0; i < m_stringsElem->childCount(); ++i)
-        m_lines.append(fromUtf8(m_stringsElem->childAt(i).value()));
+    m_lines = readGreetingLines(*m_stringsElem);
     // An interval that is not positive never ticks.
-    if (Timer1->interval() > 0)
-        Timer1->start();
+    if (Timer1.interval() > 0)
+        Timer1.setEnabled(true);
 }
 
-// Applies each value of `setup` at once, in the script's order; a missing one keeps the
-// design value.
+// Applies each value of `setup` that is there, in the script's order; a missing one keeps the
+// design value. A value that cannot be converted ends the reading after the ones before it
+// were applied.
 void TMainForm::readSetup()
 {
-    if (const ScriptElement* e = m_setupElem->findChild("Timer"))
-        Timer1->setInterval(static_cast<std::int32_t>(e->asInteger()));
-    if (const ScriptElement* e = m_setupElem->findChild("Song"))
-        m_songName = e->value();
-    QFont font = LoveText->font();
-    if (const ScriptElement* e = m_setupElem->findChild("Font")) {
-        font.setFamily(fromUtf8(e->value()));
-        LoveText->setFont(font);
+    GreetingSetup setup;
+    const auto apply = [this, &setup] {
+        if (setup.timer)
+            Timer1.setInterval(*setup.timer);
+        if (setup.songName)
+            m_songName = *setup.songName;
+        LabelFont font = LoveText.font();
+        if (setup.fontName)
+            font.family = *setup.fontName;
+        // A size that is not positive keeps the one before.
+        if (setup.fontSize && *setup.fontSize > 0)
+            font.setPointSize(*setup.fontSize);
+        if (setup.fontColor)
+            LoveText.setColor(labelColor(*setup.fontColor, LoveText.color()));
+        if (setup.bold)
+            font.bold = *setup.bold;
+        LoveText.setFont(font);
+        if (setup.repeat)
+            m_songRepeat = *setup.repeat;
+    };
+    try {
+        readGreetingSetup(*m_setupElem, setup);
+    } catch (...) {
+        apply();
+        throw;
     }
-    if (const ScriptElement* e = m_setupElem->findChild("FontSize")) {
-        const auto size = static_cast<std::int32_t>(e->asInteger());
-        if (size > 0) {
-            font.setPointSize(size);
-            LoveText->setFont(font);
-        }
-    }
-    if (const ScriptElement* e = m_setupElem->findChild("FontColor")) {
-        QPalette palette = LoveText->palette();
-        const QColor current = palette.color(QPalette::WindowText);
-        palette.setColor(QPalette::WindowText,
-                         labelColor(colorFromText(e->value()), palette, current));
-        LoveText->setPalette(palette);
-    }
-    if (const ScriptElement* e = m_setupElem->findChild("Bold")) {
-        const bool bold = e->asBoolean();
-        font.setBold(bold);
-        if (!bold) {
-            font.setItalic(false);
-            font.setUnderline(false);
-            font.setStrikeOut(false);
-        }
-        LoveText->setFont(font);
-    }
-    if (const ScriptElement* e = m_setupElem->findChild("Repeat"))
-        m_songRepeat = e->asBoolean();
-    showLine(LoveText->text());
+    apply();
 }
 
 void TMainForm::startMusic()
 {
-    m_music = m_platform.sound ? std::make_unique<TZaveMusicPlayer>(this, m_platform.sound)
-                               : std::make_unique<TZaveMusicPlayer>(this);
+    m_music = m_platform.sound ? std::make_unique<TZaveMusicPlayer>(m_platform.poster, m_platform.sound)
+                               : std::make_unique<TZaveMusicPlayer>(m_platform.poster);
     if (isPlainFileName(m_songName)) {
-        const std::string songPath = GreetingFolder::join(m_folder.toStdString(), m_songName);
+        const std::string songPath = GreetingFolder::join(m_folder, m_songName);
         // A song that cannot be started is reported, and the greeting goes on without music.
         if (isFileOfFolder(songPath, m_folder))
             runReported([this, &songPath] { m_music->Play(songPath); });
@@ -296,12 +285,7 @@ void TMainForm::prepareHugSheet()
     // Taken already when the last line's tick came while start-up waited on a report.
     if (!m_hugDecoding.valid())
         return;
-    QImage sheet = m_hugDecoding.get();
-    if (sheet.isNull())
-        throw std::runtime_error("Resource KimboHug not found");
-    // Converted in place: the decoded pixels are not held twice.
-    sheet.convertTo(QImage::Format_ARGB32_Premultiplied);
-    m_hugSheet = std::move(sheet);
+    m_hugSheet = m_hugDecoding.get();
 }
 
 void TMainForm::Timer1Timer()
@@ -309,31 +293,27 @@ void TMainForm::Timer1Timer()
     const int count = m_stringsElem ? int(m_stringsElem->childCount()) : 0;
     if (m_lineIndex <= count - 2) {
         ++m_lineIndex;
-        showLine(m_lines.at(m_lineIndex));
+        showLine(m_lines.at(std::size_t(m_lineIndex)));
         return;
     }
     // The last line stays; one tick after it the bear hugs, and no tick comes again.
-    showLine(count > 0 ? m_lines.at(count - 1) : QString());
-    // A report box during start-up (the song's error) runs the event loop, and the lines run on
-    // under it: the hug sheet is then prepared at this tick rather than lost.
+    showLine(count > 0 ? m_lines.at(std::size_t(count - 1)) : std::string());
+    // A tick while start-up still runs (a report box of one of its steps running the event
+    // loop) prepares the hug sheet here rather than lose it.
     if (m_creating)
         runReported([this] { prepareHugSheet(); });
-    if (!m_hugSheet.isNull()) {
-        Sprites->setSpriteCount(HugFrameCount);
-        Sprites->setSprite(m_hugSheet);
+    if (m_hugSheet) {
+        Sprites.setSpriteCount(HugFrameCount);
+        Sprites.setSprite(*m_hugSheet);
     }
-    Timer1->stop();
+    Timer1.setEnabled(false);
 }
 
 // The label sizes itself to its text. An empty one takes no room, so nothing measures text
 // (and loads the fonts) before the first line is due.
-void TMainForm::showLine(const QString& text)
+void TMainForm::showLine(const std::string& text)
 {
-    LoveText->setText(text);
-    if (text.isEmpty())
-        LoveText->resize(0, 0);
-    else
-        LoveText->adjustSize();
+    LoveText.setText(text);
 }
 
 void TMainForm::SndImgClick()
@@ -350,4 +330,185 @@ void TMainForm::ExitImgClick()
 void TMainForm::FormDestroy()
 {
     m_music.reset();
+}
+
+void TMainForm::show()
+{
+    if (m_closeRequested || m_closed)
+        return;
+    m_window->show();
+    Timer1.setHeld(false);
+    repaintAll();
+    paintPending();
+}
+
+void TMainForm::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    hideHint();
+    m_hintTimer.stop();
+    Sprites.setAnimated(false);
+    Timer1.setEnabled(false);
+    m_window->hide();
+}
+
+bool TMainForm::runReported(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        reportError(error.what());
+    } catch (...) {
+        reportError("Unknown error");
+    }
+    return false;
+}
+
+void TMainForm::reportError(const std::string& message)
+{
+    m_platform.dialogs->reportError(m_window->handle(), message);
+}
+
+void TMainForm::shown()
+{
+    // The icon follows the window's first appearance rather than holding it up.
+    if (!m_iconSet) {
+        m_iconSet = true;
+        m_window->setIcon(*PlayerArt::icon());
+    }
+    repaintAll();
+}
+
+void TMainForm::exposed()
+{
+    repaintAll();
+}
+
+void TMainForm::closeRequested()
+{
+    close();
+}
+
+const ClickArea* TMainForm::areaAt(int x, int y) const
+{
+    for (const ClickArea* area : {&ExitImg, &SndImg}) {
+        if (area->contains(x, y))
+            return area;
+    }
+    return nullptr;
+}
+
+void TMainForm::mouseMoved(int x, int y)
+{
+    m_pointer = {x, y};
+    const ClickArea* over = areaAt(x, y);
+    if (over == m_hovered)
+        return;
+    m_hovered = over;
+    hideHint();
+    m_window->setHandCursor(over != nullptr);
+    m_hintTimer.stop();
+    if (over)
+        m_hintTimer.start();
+}
+
+void TMainForm::mousePressed(int x, int y, int button)
+{
+    hideHint();
+    m_hintTimer.stop();
+    ExitImg.press(x, y, button);
+    SndImg.press(x, y, button);
+}
+
+void TMainForm::mouseReleased(int x, int y, int button)
+{
+    ExitImg.release(x, y, button);
+    SndImg.release(x, y, button);
+}
+
+void TMainForm::mouseLeft()
+{
+    m_hovered = nullptr;
+    hideHint();
+    m_hintTimer.stop();
+    m_window->setHandCursor(false);
+}
+
+void TMainForm::showHint()
+{
+    if (!m_hovered)
+        return;
+    const SDL_Point size = m_window->size();
+    m_hint.showAt(m_hovered->hint(), m_pointer.x, m_pointer.y, {0, 0, size.x, size.y});
+}
+
+void TMainForm::hideHint()
+{
+    m_hint.hide();
+}
+
+void TMainForm::repaint(const SDL_Rect& area)
+{
+    // A few separate parts are drawn apart; more are drawn as the one part holding them all.
+    constexpr std::size_t MostParts = 4;
+    for (SDL_Rect& part : m_dirty) {
+        SDL_Rect shared;
+        if (intersect(part, area, shared)) {
+            part = unite(part, area);
+            return;
+        }
+    }
+    if (m_dirty.size() < MostParts) {
+        m_dirty.push_back(area);
+        return;
+    }
+    SDL_Rect all = area;
+    for (const SDL_Rect& part : m_dirty)
+        all = unite(all, part);
+    m_dirty = {all};
+}
+
+void TMainForm::repaintAll()
+{
+    const SDL_Point size = m_window->size();
+    m_dirty = {{0, 0, size.x, size.y}};
+}
+
+void TMainForm::paintPending()
+{
+    if (m_dirty.empty() || m_closed || !m_window->visible())
+        return;
+    SDL_Surface& target = m_window->surface();
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    std::vector<SDL_Rect> drawn;
+    for (const SDL_Rect& part : m_dirty) {
+        SDL_Rect inside;
+        if (intersect(part, whole, inside)) {
+            compose(target, inside);
+            drawn.push_back(inside);
+        }
+    }
+    m_dirty.clear();
+    m_window->present(drawn);
+}
+
+void TMainForm::compose(SDL_Surface& target, const SDL_Rect& area) const
+{
+    SDL_SetClipRect(&target, &area);
+    SDL_FillRect(&target, &area, SDL_MapRGB(target.format, FormColor.r, FormColor.g, FormColor.b));
+    for (const Control* control : controls())
+        control->draw(target, area);
+    m_hint.draw(target, area);
+    SDL_SetClipRect(&target, nullptr);
+}
+
+SurfacePtr TMainForm::grab() const
+{
+    const SDL_Point size = m_window->size();
+    SurfacePtr picture = makeSurface(size.x, size.y, SDL_PIXELFORMAT_ARGB8888);
+    compose(*picture, {0, 0, size.x, size.y});
+    return picture;
 }

@@ -3,7 +3,8 @@
 
 #include "TestSongs.h"
 
-#include <QFile>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +133,20 @@ const std::vector<HostileGreeting>& hostileGreetings()
         withSetup("ColourInDecimal", hostileSetup("", "1500", "14", "16711935")),
         withSetup("ColourOfAllBits", hostileSetup("", "1500", "14", "$FFFFFFFF")),
         withSetup("ColourThatIsNoColour", hostileSetup("", "1500", "14", "clPlaid"), 1),
+        {"FontThatNoFamilyHas",
+         [](const HostileFolders& f) {
+             std::string setup = hostileSetup("");
+             setup.replace(setup.find("DejaVu Sans"), 11, "No Such Family Anywhere");
+             f.script(setup, twoLines());
+         }},
+        {"LinesWithLineBreaks",
+         [](const HostileFolders& f) {
+             f.script(hostileSetup(""), "<l>one&#10;two&#13;three</l><l>&#13;&#10;&#13;&#10;</l>");
+         }},
+        {"LinesOfBrokenCharacters",
+         [](const HostileFolders& f) {
+             f.script(hostileSetup(""), "<l>&#xFF;&#xC3;&#xE2;&#x82;</l><l>&#xF0;&#x9F;&#x90;</l>");
+         }},
         // Songs.
         withSong("SongIsGood", "song.ogg", [](const HostileFolders& f) { f.song("song.ogg"); },
                  true),
@@ -165,9 +180,9 @@ const std::vector<HostileGreeting>& hostileGreetings()
         withSong("SongFollowedByAGigabyteOfZeros", "song.ogg",
                  [](const HostileFolders& f) {
                      f.song("song.ogg");
-                     QFile file(QString::fromStdString(f.in("song.ogg")));
-                     if (!file.resize(file.size() + (qint64(1) << 30)))
-                         throw std::runtime_error("cannot extend the song");
+                     const std::string song = f.in("song.ogg");
+                     std::filesystem::resize_file(song, std::filesystem::file_size(song)
+                                                            + (std::uintmax_t(1) << 30));
                  },
                  true),
         withSong("SongFollowedByNoise", "song.ogg",
@@ -177,8 +192,8 @@ const std::vector<HostileGreeting>& hostileGreetings()
                      unsigned state = 1;
                      for (char& c : noise)
                          c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-                     QFile file(QString::fromStdString(f.in("song.ogg")));
-                     if (!file.open(QIODevice::Append) || file.write(noise.data(), qint64(noise.size())) < 0)
+                     std::ofstream file(f.in("song.ogg"), std::ios::binary | std::ios::app);
+                     if (!file.write(noise.data(), std::streamsize(noise.size())))
                          throw std::runtime_error("cannot extend the song");
                  },
                  true),

@@ -1,58 +1,94 @@
 // The built KimboApp in a greeting folder of its own, under X: shape, pictures, song and exit.
+#include "ChildProcess.h"
 #include "HostileGreetings.h"
 #include "OpenWatch.h"
+#include "PlayerArt.h"
+#include "PngPicture.h"
+#include "SdlSurfaces.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+using kimbo::SurfacePtr;
+using kimbo::test::argbAt;
+using kimbo::test::ChildProcess;
+using kimbo::test::runCommand;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int TickMs = 1500;
 
-// Runs a command to its end and gives its standard output.
-QString run(const QString& program, const QStringList& arguments)
+using Clock = std::chrono::steady_clock;
+
+long long msSince(Clock::time_point start)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000))
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-QImage screenshot(const QString& path)
+void pause(int milliseconds)
 {
-    run("import", {"-window", "root", path});
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The whole screen, ARGB8888.
+SurfacePtr screenshot(const std::string& path)
+{
+    runCommand({"import", "-window", "root", path});
+    const std::string bytes = kimbo::test::ReadFileBytes(path);
+    return kimbo::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {});
+}
+
+SurfacePtr cut(const SDL_Surface& picture, const SDL_Rect& place)
+{
+    SurfacePtr part = kimbo::makeSurface(place.w, place.h, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect from = place;
+    SDL_BlitSurface(const_cast<SDL_Surface*>(&picture), &from, part.get(), nullptr);
+    return part;
+}
+
+void save(const SDL_Surface& picture, const std::string& path)
+{
+    // Written as BMP by SDL, then converted by the same tool that takes the screenshots.
+    const std::string bmp = path + ".bmp";
+    SDL_SaveBMP(const_cast<SDL_Surface*>(&picture), bmp.c_str());
+    runCommand({"convert", bmp, path});
+    fs::remove(bmp);
 }
 
 // The skin with one frame of a sheet drawn into the bear's place, as the window draws it.
-QImage expectedWindow(const QImage& sheet, int frames, int frame)
+SurfacePtr expectedWindow(int scale, const SDL_Surface& sheet, int frames, int frame)
 {
-    QImage picture(":/kimbo/player/skin.png");
-    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = sheet.width() / frames;
-    QPainter(&picture).drawImage(QPoint(8, 16), sheet, QRect((frame - 1) * w, 0, w, sheet.height()));
-    return picture.convertToFormat(QImage::Format_RGB32);
+    SurfacePtr picture = kimbo::PlayerArt::skin(scale, SDL_PIXELFORMAT_ARGB8888);
+    const int w = sheet.w / frames;
+    SDL_Rect from{(frame - 1) * w, 0, w, sheet.h};
+    SDL_Rect to{8 * scale, 16 * scale, w, sheet.h};
+    SDL_BlitSurface(const_cast<SDL_Surface*>(&sheet), &from, picture.get(), &to);
+    return picture;
 }
 
 // Mean difference per channel over the bear's place above the text line.
-double bearDifference(const QImage& window, const QImage& expected)
+double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& expected)
 {
     double sum = 0;
     int count = 0;
-    for (int y = 16; y < 228; y += 2) {
-        for (int x = 8; x < 308; x += 2) {
-            const QRgb a = window.pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                + std::abs(qBlue(a) - qBlue(b));
+    for (int y = 16 * scale; y < 228 * scale; y += 2) {
+        for (int x = 8 * scale; x < 308 * scale; x += 2) {
+            const std::uint32_t a = argbAt(window, x, y);
+            const std::uint32_t b = argbAt(expected, x, y);
+            for (int shift : {16, 8, 0})
+                sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
             count += 3;
         }
     }
@@ -60,26 +96,32 @@ double bearDifference(const QImage& window, const QImage& expected)
 }
 
 // The smallest difference to any frame of the sheet: small when one of them is showing.
-double bestFrameDifference(const QImage& window, const QString& sheetPath, int frames)
+double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet, int frames)
 {
-    const QImage sheet(sheetPath);
     double best = 1e9;
     for (int frame = 1; frame <= frames; ++frame)
-        best = std::min(best, bearDifference(window, expectedWindow(sheet, frames, frame)));
+        best = std::min(best, bearDifference(scale, window, *expectedWindow(scale, sheet, frames, frame)));
     return best;
 }
 
 // Pixels of the text line in pure green, the colour the script asks for.
-int greenTextPixels(const QImage& window)
+int greenTextPixels(int scale, const SDL_Surface& window)
 {
     int count = 0;
-    for (int y = 232; y < 270; ++y) {
-        for (int x = 32; x < 300; ++x) {
-            const QRgb p = window.pixel(x, y);
-            count += qGreen(p) > 180 && qRed(p) < 100 && qBlue(p) < 100;
+    for (int y = 232 * scale; y < 270 * scale; ++y) {
+        for (int x = 32 * scale; x < 300 * scale; ++x) {
+            const std::uint32_t p = argbAt(window, x, y);
+            count += ((p >> 8) & 0xFF) > 180 && ((p >> 16) & 0xFF) < 100 && (p & 0xFF) < 100;
         }
     }
     return count;
+}
+
+// A value of xwininfo's report, such as "Absolute upper-left X".
+int infoValue(const std::string& info, const std::string& name)
+{
+    const auto at = info.find(name + ":");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 1);
 }
 
 class KimboAppEndToEnd : public ::testing::Test
@@ -87,259 +129,294 @@ class KimboAppEndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
-        ASSERT_TRUE(greeting.isValid() && elsewhere.isValid());
-        const QDir bin(KIMBO_BIN_DIR);
-        for (const char* name : {"KimboApp", "libvorbisfile.so.3", "libvorbis.so.0", "libogg.so.0"})
-            ASSERT_TRUE(QFile::copy(bin.filePath(name), file(name))) << name;
-        QFile(file("KimboApp")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        kimbo::test::WriteTestSong(file("tune.ogg").toStdString(), 2, 44100, 2.0);
-        QFile script(file("kimbo.script"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp><setup>"
-                     "<Font>DejaVu Sans</Font><FontSize>14</FontSize><Bold>-1</Bold>"
-                     "<FontColor>clLime</FontColor><Timer>"
-                     + QByteArray::number(TickMs)
-                     + "</Timer><Song>tune.ogg</Song><Repeat>0</Repeat></setup><strings>"
-                       "<line0>Happy birthday!</line0><line1>Hugs &amp; kisses</line1>"
-                       "</strings></KimboApp>\r\n");
-    }
-
-    void TearDown() override
-    {
-        if (player.state() != QProcess::NotRunning) {
-            player.kill();
-            player.waitForFinished(5000);
+        const fs::path bin = KIMBO_BIN_DIR;
+        for (const auto& entry : fs::directory_iterator(bin)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "KimboApp" || name.find(".so.") != std::string::npos)
+                fs::copy_file(entry.path(), file(name));
         }
+        fs::permissions(file("KimboApp"), fs::perms::owner_all);
+        kimbo::test::WriteTestSong(file("tune.ogg"), 2, 44100, 2.0);
+        writeScript(TickMs, "DejaVu Sans");
+        bear = kimbo::PlayerArt::bear(1, SDL_PIXELFORMAT_ARGB8888);
+        hug = kimbo::PlayerArt::hug(1, SDL_PIXELFORMAT_ARGB8888);
     }
 
-    QString file(const QString& name) const { return QDir(greeting.path()).filePath(name); }
+    std::string file(const std::string& name) const { return greeting.filePath(name); }
 
-    // Takes screenshots of the window's place until `seen` holds for one, for up to 4 ticks.
-    template<typename Predicate> bool shotUntil(const QRect& place, QImage& shot, Predicate seen)
+    void writeScript(int tick, const std::string& font)
     {
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 4 * TickMs) {
-            shot = screenshot(file("shot.png")).copy(place);
-            if (seen(shot))
-                return true;
-            QThread::msleep(100);
+        kimbo::test::WriteFileBytes(
+            file("kimbo.script"),
+            "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp><setup><Font>" + font
+                + "</Font><FontSize>14</FontSize><Bold>-1</Bold><FontColor>clLime</FontColor><Timer>"
+                + std::to_string(tick)
+                + "</Timer><Song>tune.ogg</Song><Repeat>0</Repeat></setup><strings>"
+                  "<line0>Happy birthday!</line0><line1>Hugs &amp; kisses</line1>"
+                  "</strings></KimboApp>\r\n");
+    }
+
+    // Starts the program from the other folder, with these changes to the environment.
+    void startPlayer(std::vector<std::string> environment)
+    {
+        environment.insert(environment.begin(), {"SDL_AUDIODRIVER=dummy", "GDK_SCALE=1"});
+    player.emplace(std::vector<std::string>{file("KimboApp")}, elsewhere.path(), environment);
+        startedAt = Clock::now();
+    }
+
+    // The player's visible top-level windows.
+    std::vector<std::string> visibleWindows()
+    {
+        std::istringstream found(runCommand({"xdotool", "search", "--onlyvisible", "--pid",
+                                             std::to_string(player->pid())}));
+        std::vector<std::string> ids;
+        for (std::string id; std::getline(found, id);) {
+            if (!id.empty())
+                ids.push_back(id);
         }
-        return false;
+        return ids;
     }
 
-    // The player's visible top-level window, or empty while it has none.
-    QString windowId()
+    // Waits for `found` to give something, for up to `ms`; stops the moment the player ends.
+    std::string waitFor(const std::function<std::string()>& found, int ms)
     {
-        return run("xdotool", {"search", "--onlyvisible", "--pid",
-                               QString::number(player.processId())})
-            .section('\n', 0, 0)
-            .trimmed();
-    }
-
-    // Starts the program under X with the given sound driver, from the other folder.
-    void startPlayer(const QString& soundDriver)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", soundDriver);
-        player.setProcessEnvironment(env);
-        player.setWorkingDirectory(elsewhere.path());
-        player.start(file("KimboApp"), {});
-        ASSERT_TRUE(player.waitForStarted(5000));
-    }
-
-    // Waits up to `ms` for a visible window of the player `width` pixels wide.
-    QString waitForWindow(int width, int ms)
-    {
-        for (QElapsedTimer wait; !wait.isValid() || wait.elapsed() < ms; QThread::msleep(50)) {
-            if (!wait.isValid())
-                wait.start();
-            for (const QString& id : visibleWindows()) {
-                if (run("xwininfo", {"-id", id}).contains(QString("Width: %1\n").arg(width)))
-                    return id;
-            }
+        const auto start = Clock::now();
+        while (msSince(start) < ms && player->running()) {
+            if (std::string result = found(); !result.empty())
+                return result;
+            pause(50);
         }
         return {};
     }
 
-    QStringList visibleWindows()
+    // A visible window of the player `width` pixels wide.
+    std::string waitForWindow(int width, int ms = 30000)
     {
-        return run("xdotool", {"search", "--onlyvisible", "--pid",
-                               QString::number(player.processId())})
-            .split('\n', Qt::SkipEmptyParts);
+        return waitFor(
+            [&]() -> std::string {
+                for (const std::string& id : visibleWindows()) {
+                    if (infoValue(runCommand({"xwininfo", "-id", id}), "Width") == width)
+                        return id;
+                }
+                return {};
+            },
+            ms);
+    }
+
+    // Takes screenshots of the window's place until `seen` holds for one, for up to 4 ticks.
+    bool shotUntil(const SDL_Rect& place, SurfacePtr& shot, const std::function<bool(const SDL_Surface&)>& seen)
+    {
+        const auto start = Clock::now();
+        while (msSince(start) < 4 * TickMs && player->running()) {
+            shot = cut(*screenshot(file("shot.png")), place);
+            if (seen(*shot))
+                return true;
+            pause(100);
+        }
+        return false;
+    }
+
+    SDL_Rect placeOf(const std::string& id, int width, int height)
+    {
+        const std::string info = runCommand({"xwininfo", "-id", id});
+        return {infoValue(info, "Absolute upper-left X"), infoValue(info, "Absolute upper-left Y"),
+                width, height};
     }
 
     // A click on the knob ends the program well.
-    void clickKnobAndExpectTheEnd(const QString& id)
+    void clickKnobAndExpectTheEnd(const std::string& id, int scale = 1)
     {
-        run("xdotool", {"mousemove", "--window", id, "329", "177", "click", "1"});
-        ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not end the program";
-        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(player.exitCode(), 0);
+        runCommand({"xdotool", "mousemove", "--window", id, std::to_string(329 * scale),
+                    std::to_string(177 * scale), "click", "1"});
+        ASSERT_TRUE(player->waitForExit(10000)) << "the knob did not end the program";
+        EXPECT_EQ(player->signal(), 0);
+        EXPECT_EQ(player->exitCode(), 0) << "window " << id << ": " << player->describe();
     }
 
-    QTemporaryDir greeting;
-    QTemporaryDir elsewhere; // the current folder: the greeting must not depend on it
-    QProcess player;
+    // Plays the greeting to the hug at `scale` and saves the window then as `shotName` beside
+    // the build's bin folder.
+    void playToTheHug(int scale, const std::string& shotName);
+
+    kimbo::test::TemporaryFolder greeting;
+    kimbo::test::TemporaryFolder elsewhere; // the current folder: the greeting must not depend on it
+    std::optional<ChildProcess> player;
+    Clock::time_point startedAt;
+    SurfacePtr bear;
+    SurfacePtr hug;
 };
+
+void KimboAppEndToEnd::playToTheHug(int scale, const std::string& shotName)
+{
+    const std::string audio = elsewhere.filePath("audio.raw");
+    startPlayer({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio, "GDK_SCALE=" + std::to_string(scale)});
+    const int width = 375 * scale;
+    const int height = 284 * scale;
+    const std::string id = waitForWindow(width);
+    ASSERT_FALSE(id.empty()) << "the window never mapped: " << player->describe()
+                             << runCommand({"xwininfo", "-root", "-tree"});
+    const SurfacePtr beforeTick = screenshot(file("before.png"));
+
+    // Borderless, centred, in the outline of the skin.
+    const std::string info = runCommand({"xwininfo", "-id", id, "-shape"});
+    EXPECT_EQ(infoValue(info, "Height"), height) << info;
+    EXPECT_NE(info.find("Window shape extents:"), std::string::npos) << info;
+    const SDL_Rect place = placeOf(id, width, height);
+    EXPECT_EQ(place.x, (beforeTick->w - width) / 2);
+    EXPECT_EQ(place.y, (beforeTick->h - height) / 2);
+    EXPECT_EQ(runCommand({"xdotool", "getwindowname", id}), "Loving Kimbo Bear\n");
+
+    const SurfacePtr bearSheet = kimbo::PlayerArt::bear(scale, SDL_PIXELFORMAT_ARGB8888);
+    const SurfacePtr hugSheet = kimbo::PlayerArt::hug(scale, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr first = cut(*beforeTick, place);
+    EXPECT_LT(bestFrameDifference(scale, *first, *bearSheet, 5), 6.0);
+
+    // The first line comes one tick after the window showed, the hug one tick after the last.
+    SurfacePtr line;
+    EXPECT_TRUE(shotUntil(place, line, [&](const SDL_Surface& w) { return greenTextPixels(scale, w) > 50; }))
+        << "no line after " << msSince(startedAt) << " ms; " << player->describe();
+    if (line) {
+        EXPECT_LT(bestFrameDifference(scale, *line, *bearSheet, 5), 6.0);
+    }
+
+    SurfacePtr hugShot;
+    EXPECT_TRUE(shotUntil(place, hugShot, [&](const SDL_Surface& w) {
+        return bestFrameDifference(scale, w, *hugSheet, 3) < 6.0;
+    })) << "no hug after " << msSince(startedAt) << " ms; " << player->describe();
+    ASSERT_TRUE(hugShot);
+    save(*hugShot, (fs::path(KIMBO_BIN_DIR).parent_path() / shotName).string());
+    EXPECT_GE(msSince(startedAt), 3 * TickMs);
+    EXPECT_GT(bestFrameDifference(scale, *hugShot, *bearSheet, 5), 10.0);
+    EXPECT_GT(greenTextPixels(scale, *hugShot), 50 * scale * scale);
+
+    // The song went to the sound output whole, from the greeting folder.
+    const std::string pcm = kimbo::test::DecodeTestSong(file("tune.ogg"));
+    ASSERT_FALSE(pcm.empty());
+    const bool played = !waitFor(
+                             [&]() -> std::string {
+                                 return kimbo::test::ReadFileBytes(audio).find(pcm) != std::string::npos
+                                     ? "played" : "";
+                             },
+                             10000)
+                             .empty();
+    EXPECT_TRUE(played) << "audio file of " << kimbo::test::ReadFileBytes(audio).size()
+                        << " bytes, song of " << pcm.size();
+
+    clickKnobAndExpectTheEnd(id, scale);
+}
 
 } // namespace
 
 TEST_F(KimboAppEndToEnd, GreetingPlaysInItsShapedWindowAndTheKnobEndsIt)
 {
-    const QString audio = QDir(elsewhere.path()).filePath("audio.raw");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("SDL_AUDIODRIVER", "disk");
-    env.insert("SDL_DISKAUDIOFILE", audio);
-    player.setProcessEnvironment(env);
-    player.setWorkingDirectory(elsewhere.path());
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    player.start(file("KimboApp"), {});
-    ASSERT_TRUE(player.waitForStarted(5000));
+    playToTheHug(1, "player-hug.png");
+}
 
-    QString id;
-    while (id.isEmpty() && sinceStart.elapsed() < 15000) {
-        QThread::msleep(20);
-        id = windowId();
-    }
-    ASSERT_FALSE(id.isEmpty()) << "the window never mapped: "
-                               << player.readAllStandardError().toStdString()
-                               << run("xwininfo", {"-root", "-tree"}).toStdString()
-                               << " state " << player.state();
-    const QImage beforeTick = screenshot(file("before.png"));
-
-    // Borderless, centred, in the outline of the skin.
-    const QString info = run("xwininfo", {"-id", id, "-shape"});
-    EXPECT_TRUE(info.contains("Width: 375")) << info.toStdString();
-    EXPECT_TRUE(info.contains("Height: 284")) << info.toStdString();
-    EXPECT_TRUE(info.contains("Window shape extents:")) << info.toStdString();
-    const int left = info.section("Absolute upper-left X:", 1).section('\n', 0, 0).toInt();
-    const int top = info.section("Absolute upper-left Y:", 1).section('\n', 0, 0).toInt();
-    EXPECT_EQ(left, (beforeTick.width() - 375) / 2);
-    EXPECT_EQ(top, (beforeTick.height() - 284) / 2);
-    const QRect place(left, top, 375, 284);
-
-    const QImage first = beforeTick.copy(place);
-    EXPECT_LT(bestFrameDifference(first, ":/kimbo/player/bear.png", 5), 6.0);
-    if (sinceStart.elapsed() < TickMs) {
-        EXPECT_EQ(greenTextPixels(first), 0);
-    }
-
-    // The first line comes one tick after start-up, the hug one tick after the last line.
-    QImage line = first;
-    EXPECT_TRUE(shotUntil(place, line, [](const QImage& w) { return greenTextPixels(w) > 50; }))
-        << "no line after " << sinceStart.elapsed() << " ms";
-    EXPECT_LT(bestFrameDifference(line, ":/kimbo/player/bear.png", 5), 6.0);
-
-    QImage hug = line;
-    EXPECT_TRUE(shotUntil(place, hug, [](const QImage& w) {
-        return bestFrameDifference(w, ":/kimbo/player/KimboHug.png", 3) < 6.0;
-    })) << "no hug after " << sinceStart.elapsed() << " ms";
-    hug.save(QDir(KIMBO_BIN_DIR).filePath("../player-hug.png"));
-    EXPECT_GE(sinceStart.elapsed(), 3 * TickMs);
-    EXPECT_GT(bestFrameDifference(hug, ":/kimbo/player/bear.png", 5), 10.0);
-    EXPECT_GT(greenTextPixels(hug), 50);
-
-    // The song went to the sound output whole, from the greeting folder.
-    const std::string pcm = kimbo::test::DecodeTestSong(file("tune.ogg").toStdString());
-    ASSERT_FALSE(pcm.empty());
-    std::string written;
-    for (QElapsedTimer wait; written.find(pcm) == std::string::npos;) {
-        if (!wait.isValid())
-            wait.start();
-        if (wait.elapsed() > 10000)
-            break;
-        QThread::msleep(100);
-        written = kimbo::test::ReadFileBytes(audio.toStdString());
-    }
-    EXPECT_NE(written.find(pcm), std::string::npos)
-        << "audio file of " << written.size() << " bytes, song of " << pcm.size();
-
-    run("xdotool", {"mousemove", "--window", id, "329", "177", "click", "1"});
-    ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not end the program";
-    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player.exitCode(), 0);
+TEST_F(KimboAppEndToEnd, AtScaleTwoTheWindowIsTwiceTheSize)
+{
+    playToTheHug(2, "player-hug@2x.png");
 }
 
 TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes)
 {
-    // Short ticks: the lines are over while the report is still being read.
-    const std::string script = kimbo::test::ReadFileBytes(file("kimbo.script").toStdString());
-    kimbo::test::WriteFileBytes(file("kimbo.script").toStdString(),
-                                QString::fromStdString(script)
-                                    .replace(QString("<Timer>%1<").arg(TickMs), "<Timer>200<")
-                                    .toStdString());
-    startPlayer("nosuchdriver");
-    // The standard report comes first, as a message box of its own.
-    QStringList boxes;
-    for (QElapsedTimer wait; boxes.isEmpty() && (!wait.isValid() || wait.elapsed() < 15000);) {
-        if (!wait.isValid())
-            wait.start();
-        QThread::msleep(50);
-        boxes = visibleWindows();
-    }
-    ASSERT_EQ(boxes.size(), 1) << player.readAllStandardError().toStdString();
-    EXPECT_FALSE(run("xwininfo", {"-id", boxes[0]}).contains("Width: 375\n"));
-    QThread::msleep(1000);
-    run("xdotool", {"windowfocus", "--sync", boxes[0], "key", "Return"});
+    writeScript(200, "DejaVu Sans");
+    startPlayer({"SDL_AUDIODRIVER=nosuchdriver"});
+    // The standard report comes first, as a message box of its own, before the window.
+    const std::string box = waitFor(
+        [&]() -> std::string {
+            std::istringstream found(runCommand({"xdotool", "search", "--onlyvisible", "--name",
+                                                 "^Loving Kimbo Bear$"}));
+            std::string id;
+            std::getline(found, id);
+            return id;
+        },
+        30000);
+    ASSERT_FALSE(box.empty()) << "no report box; " << player->describe();
+    EXPECT_NE(infoValue(runCommand({"xwininfo", "-id", box}), "Width"), 375) << player->describe();
+    runCommand({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
 
-    const QString id = waitForWindow(375, 10000);
-    ASSERT_FALSE(id.isEmpty()) << "the window never mapped after the report";
-    const QString info = run("xwininfo", {"-id", id});
-    const QRect place(info.section("Absolute upper-left X:", 1).section('\n', 0, 0).toInt(),
-                      info.section("Absolute upper-left Y:", 1).section('\n', 0, 0).toInt(), 375,
-                      284);
-    QImage hug;
-    EXPECT_TRUE(shotUntil(place, hug, [](const QImage& w) {
-        return bestFrameDifference(w, ":/kimbo/player/KimboHug.png", 3) < 6.0;
-    })) << "no hug without sound";
-    EXPECT_GT(greenTextPixels(hug), 50);
-    EXPECT_EQ(visibleWindows(), QStringList{id}) << "the error was shown again";
+    const std::string id = waitForWindow(375);
+    ASSERT_FALSE(id.empty()) << "the window never mapped after the report; " << player->describe();
+    SurfacePtr hugShot;
+    EXPECT_TRUE(shotUntil(placeOf(id, 375, 284), hugShot, [&](const SDL_Surface& w) {
+        return bestFrameDifference(1, w, *hug, 3) < 6.0;
+    })) << "no hug without sound; " << player->describe();
+    if (hugShot) {
+        EXPECT_GT(greenTextPixels(1, *hugShot), 50);
+    }
+    EXPECT_EQ(visibleWindows(), std::vector<std::string>{id}) << "the error was shown again";
     clickKnobAndExpectTheEnd(id);
 }
 
 TEST_F(KimboAppEndToEnd, TerminationRequestEndsTheProgramWhileTheSongPlays)
 {
-    startPlayer("dummy");
-    ASSERT_FALSE(waitForWindow(375, 10000).isEmpty()) << "the window never mapped";
-    QThread::msleep(300); // the song is playing by now
-    player.terminate();
-    ASSERT_TRUE(player.waitForFinished(5000)) << "SIGTERM did not end the program";
+    startPlayer({});
+    ASSERT_FALSE(waitForWindow(375).empty()) << "the window never mapped; " << player->describe();
+    player->terminate();
+    ASSERT_TRUE(player->waitForExit(5000)) << "SIGTERM did not end the program";
+}
+
+TEST_F(KimboAppEndToEnd, WithoutADisplayItEndsAtOnceAndSaysWhy)
+{
+    startPlayer({"DISPLAY=:97", "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(player->waitForExit(20000)) << player->describe();
+    EXPECT_NE(player->exitCode(), 0);
+    EXPECT_EQ(player->signal(), 0);
+    EXPECT_NE(player->standardError().find("KimboApp: cannot open the display: "), std::string::npos)
+        << player->standardError();
+}
+
+TEST_F(KimboAppEndToEnd, AFontWithNoMatchFallsBackToTheSansFaceWithOneNote)
+{
+    writeScript(300, "Kimbo No Such Family");
+    startPlayer({});
+    const std::string id = waitForWindow(375);
+    ASSERT_FALSE(id.empty()) << "the window never mapped; " << player->describe();
+    SurfacePtr line;
+    EXPECT_TRUE(shotUntil(placeOf(id, 375, 284), line,
+                          [](const SDL_Surface& w) { return greenTextPixels(1, w) > 50; }))
+        << "no line in the fallback face; " << player->describe();
+    clickKnobAndExpectTheEnd(id);
+    const std::string notes = player->standardError();
+    EXPECT_NE(notes.find("\"Kimbo No Such Family\""), std::string::npos) << notes;
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 1) << notes;
 }
 
 // Hostile greetings in the real program: it maps its window, opens nothing outside its folder
 // and ends at the knob.
-class HostileAppEndToEnd : public KimboAppEndToEnd,
-                           public ::testing::WithParamInterface<std::string>
+class HostileAppEndToEnd : public KimboAppEndToEnd, public ::testing::WithParamInterface<std::string>
 {
 };
 
 TEST_P(HostileAppEndToEnd, MapsItsWindowAndEndsAtTheKnob)
 {
-    QTemporaryDir outside;
-    ASSERT_TRUE(outside.isValid());
-    const HostileFolders folders{greeting.path().toStdString(), outside.path().toStdString()};
+    kimbo::test::TemporaryFolder outside;
+    const HostileFolders folders{greeting.path(), outside.path()};
     makeOutside(folders);
-    QFile::remove(file("kimbo.script"));
+    fs::remove(file("kimbo.script"));
     for (const HostileGreeting& hostile : hostileGreetings()) {
         if (hostile.name == GetParam())
             hostile.make(folders);
     }
     OpenWatch watch(folders.outside);
-    startPlayer("dummy");
+    startPlayer({});
     // A hang guard, not a speed test: generous for a machine busy with other tests.
-    const QString id = waitForWindow(375, 30000);
-    ASSERT_FALSE(id.isEmpty()) << "the window never mapped ("
-                               << (player.state() == QProcess::NotRunning
-                                       ? "the player ended with " + std::to_string(player.exitCode())
-                                       : std::string("the player still runs"))
-                               << "): " << player.readAllStandardError().toStdString();
-    QThread::msleep(TickMs + 200); // the first line is drawn
+    const std::string id = waitForWindow(375, 30000);
+    ASSERT_FALSE(id.empty()) << "the window never mapped; " << player->describe();
+    // The first line is drawn: the text band changes (a line too large to be seen leaves it as
+    // it is, and the wait ends at its bound). Below the bear's place, which animates.
+    const SDL_Rect place = placeOf(id, 375, 284);
+    const SurfacePtr before = cut(*screenshot(file("before.png")), place);
+    SurfacePtr line;
+    shotUntil(place, line, [&](const SDL_Surface& now) {
+        for (int y = 242; y < 270; ++y)
+            for (int x = 32; x < 300; ++x)
+                if (argbAt(now, x, y) != argbAt(*before, x, y))
+                    return true;
+        return false;
+    });
+    EXPECT_TRUE(player->running()) << player->describe();
     clickKnobAndExpectTheEnd(id);
     EXPECT_EQ(watch.Opened(), "") << "the player opened files outside its folder";
 }

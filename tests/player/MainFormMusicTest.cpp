@@ -1,13 +1,12 @@
 // The player's music: the song from the greeting folder, the pause toggle and the end.
 #include "PlayerFolderFixture.h"
 
+#include "PlayerWindow.h"
+
+#include "TestSongs.h"
 #include "ZaveMusic.h"
 
-#include <QLabel>
-#include "TestSongs.h"
-
-#include <QTest>
-#include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -19,10 +18,10 @@ protected:
     TMainForm& startWithSong(const std::string& song, const std::string& repeat = "0")
     {
         writeScript(
-            scriptOf(setupOf("Tahoma", 12, "-1", "clWhite", 1000, song, repeat), stringsOf({"a"})));
+            scriptOf(setupOf("DejaVu Sans", 12, "-1", "clWhite", 1000, song, repeat), stringsOf({"a"})));
         return start();
     }
-    void clickSound() { QTest::mouseClick(control<QWidget>("SndImg"), Qt::LeftButton); }
+    void clickSound() { click(form->SndImg); }
 };
 
 } // namespace
@@ -42,7 +41,29 @@ TEST_F(MusicTest, SongInTheGreetingFolderPlaysAndTwoClicksPauseAndResume)
     clickSound();
     EXPECT_FALSE(window.music()->Paused());
     EXPECT_EQ(sound->Count("Restart"), 1);
-    EXPECT_EQ(control<QWidget>("SndImg")->toolTip(), "Turn Off Sound");
+    EXPECT_EQ(window.SndImg.hint(), "Turn Off Sound");
+}
+
+TEST_F(MusicTest, TheSongAdvancesThroughTheEventLoop)
+{
+    // Long enough for more blocks than the four written at the start.
+    kimbo::test::WriteTestSong(path("s.ogg"), 2, 44100, 5.0);
+    TMainForm& window = startWithSong("s.ogg");
+    const std::size_t written = sound->writtenLengths.size();
+    // Each finished block comes back as a posted call, and the device writes the next.
+    EXPECT_TRUE(processUntil([&] {
+        sound->FinishBlocks(1);
+        return sound->writtenLengths.size() >= written + 3;
+    }));
+    EXPECT_TRUE(window.music()->Playing());
+}
+
+TEST_F(MusicTest, BackslashesAndColonsAreCharactersOfTheSongsName)
+{
+    writeSong("a\\b:c.ogg");
+    TMainForm& window = startWithSong("a\\b:c.ogg");
+    EXPECT_TRUE(window.music()->Playing());
+    EXPECT_EQ(window.music()->FileName(), path("a\\b:c.ogg"));
 }
 
 TEST_F(MusicTest, ClicksAfterTheHugStillPauseTheSong)
@@ -51,7 +72,7 @@ TEST_F(MusicTest, ClicksAfterTheHugStillPauseTheSong)
     TMainForm& window = startWithSong("s.ogg");
     window.Timer1Timer();
     window.Timer1Timer();
-    ASSERT_FALSE(control<QTimer>("Timer1")->isActive());
+    ASSERT_FALSE(window.Timer1.enabled());
     clickSound();
     EXPECT_TRUE(window.music()->Paused());
 }
@@ -88,15 +109,20 @@ const SongNameCase SongNameCases[] = {
     {"NoSongChosen", "Song...", [](MusicTest&) {}},
     {"Empty", "", [](MusicTest&) {}},
     {"Missing", "gone.ogg", [](MusicTest&) {}},
-    {"Directory", "music.ogg", [](MusicTest& t) { QDir(t.folder.path()).mkdir("music.ogg"); }},
+    {"Directory", "music.ogg",
+     [](MusicTest& t) { std::filesystem::create_directory(t.path("music.ogg")); }},
     {"Dot", ".", [](MusicTest&) {}},
     {"DotDot", "..", [](MusicTest&) {}},
     {"SubfolderPath", "sub/s.ogg",
      [](MusicTest& t) {
-         QDir(t.folder.path()).mkdir("sub");
+         std::filesystem::create_directory(t.path("sub"));
          t.writeSong("sub/s.ogg");
      }},
-    {"BackslashPath", "sub\\s.ogg", [](MusicTest& t) { t.writeSong("sub\\s.ogg"); }},
+    {"BackslashPathToASubfolder", "sub\\s.ogg",
+     [](MusicTest& t) {
+         std::filesystem::create_directory(t.path("sub"));
+         t.writeSong("sub/s.ogg");
+     }},
     {"ParentPath", "../s.ogg", [](MusicTest& t) { t.writeSong("s.ogg"); }},
     {"Fifo", "pipe.ogg",
      [](MusicTest& t) { ASSERT_EQ(mkfifo(t.path("pipe.ogg").c_str(), 0600), 0); }},
@@ -109,10 +135,10 @@ TEST_P(SongNameRow, NothingIsOpenedAndClicksDoNothing)
     ASSERT_NE(window.music(), nullptr);
     EXPECT_FALSE(window.music()->Playing());
     EXPECT_EQ(sound->Count("Open"), 0);
-    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_TRUE(reported().empty()) << joined(reported());
     clickSound();
     EXPECT_TRUE(sound->calls.empty());
-    EXPECT_FALSE(window.hugSheet().isNull());
+    EXPECT_NE(window.hugSheet(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SongNameRow, ::testing::ValuesIn(SongNameCases),
@@ -124,12 +150,12 @@ TEST_F(MusicTest, SongThatCannotStartIsReportedAndTheHugStaysPrepared)
     sound->Fail("Open", kimbo::kWaveBadDevice);
     sound->errorTexts[kimbo::kWaveBadDevice] = "no sound device";
     TMainForm& window = startWithSong("s.ogg", "-1");
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains("no sound device")) << reported[0].toStdString();
+    ASSERT_EQ(reported().size(), 1u);
+    EXPECT_NE(reported()[0].find("no sound device"), std::string::npos) << reported()[0];
     EXPECT_FALSE(window.music()->Playing());
     EXPECT_TRUE(window.music()->Loop());
-    EXPECT_FALSE(window.hugSheet().isNull());
-    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+    EXPECT_NE(window.hugSheet(), nullptr);
+    EXPECT_TRUE(window.Timer1.enabled());
     clickSound();
     EXPECT_EQ(sound->Count("Pause"), 0);
 }
@@ -139,7 +165,7 @@ TEST_F(MusicTest, FileThatIsNoSongPlaysNothingAndSaysNothing)
     writeFile("s.ogg", "this is not an Ogg Vorbis file");
     TMainForm& window = startWithSong("s.ogg");
     EXPECT_FALSE(window.music()->Playing());
-    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_TRUE(reported().empty());
 }
 
 TEST_F(MusicTest, EndedSongLeavesTheSoundAreaIdle)
@@ -147,12 +173,10 @@ TEST_F(MusicTest, EndedSongLeavesTheSoundAreaIdle)
     kimbo::test::WriteTestSong(path("short.ogg"), 2, 44100, 0.2);
     TMainForm& window = startWithSong("short.ogg");
     ASSERT_TRUE(window.music()->Playing());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            sound->FinishBlocks(4);
-            return !window.music()->Playing();
-        },
-        5000));
+    EXPECT_TRUE(processUntil([&] {
+        sound->FinishBlocks(4);
+        return !window.music()->Playing();
+    }));
     const auto callsBefore = sound->calls.size();
     clickSound();
     EXPECT_EQ(sound->calls.size(), callsBefore);

@@ -1,28 +1,44 @@
-// The line sequence: one line per tick of Timer1, then the hug, then no tick again.
+// The line sequence: one line per tick of Timer1 once the window shows, then the hug, then no
+// tick again.
 #include "PlayerFolderFixture.h"
 
-#include "SpriteAnimation.h"
+#include "PlayerWindow.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QTest>
-#include <QTimer>
+#include <SDL.h>
 
-using kimbo::SpriteAnimation;
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
+
+// The pixels of a picture as ARGB8888, row by row.
+std::vector<Uint32> pixelsOf(const SDL_Surface* picture)
+{
+    if (!picture)
+        return {};
+    kimbo::SurfacePtr converted(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(picture),
+                                                         SDL_PIXELFORMAT_ARGB8888, 0));
+    std::vector<Uint32> pixels(std::size_t(converted->w) * std::size_t(converted->h));
+    for (int y = 0; y < converted->h; ++y) {
+        std::memcpy(pixels.data() + std::size_t(y) * std::size_t(converted->w),
+                    static_cast<const Uint8*>(converted->pixels) + y * converted->pitch,
+                    std::size_t(converted->w) * 4);
+    }
+    return pixels;
+}
 
 class SequenceTest : public PlayerFolderTest
 {
 protected:
-    TMainForm& startWith(const QStringList& lines, int timer = 2500)
+    TMainForm& startWith(const std::vector<std::string>& lines, int timer = 2500)
     {
-        writeScript(scriptOf(setupOf("Tahoma", 12, "-1", "clWhite", timer), stringsOf(lines)));
+        writeScript(scriptOf(setupOf("DejaVu Sans", 12, "-1", "clWhite", timer), stringsOf(lines)));
         return start();
     }
-    QString label() const { return control<QLabel>("LoveText")->text(); }
-    SpriteAnimation* sprites() const { return control<SpriteAnimation>("Sprites"); }
-    bool ticking() const { return control<QTimer>("Timer1")->isActive(); }
+    const std::string& label() const { return form->LoveText.text(); }
+    kimbo::SpriteAnimation& sprites() const { return form->Sprites; }
+    bool ticking() const { return form->Timer1.enabled(); }
 };
 
 } // namespace
@@ -30,33 +46,32 @@ protected:
 TEST_F(SequenceTest, EachTickShowsTheNextLineAndTheTickAfterTheLastStartsTheHug)
 {
     TMainForm& window = startWith({"one", "", "two", "two"});
-    const QImage design = sprites()->sprite();
-    const QStringList expected = {"one", "", "two", "two"};
-    for (int k = 0; k < expected.size(); ++k) {
+    const std::vector<Uint32> design = pixelsOf(sprites().sprite());
+    const std::vector<std::string> expected = {"one", "", "two", "two"};
+    for (std::size_t k = 0; k < expected.size(); ++k) {
         window.Timer1Timer();
         EXPECT_EQ(label(), expected[k]) << "tick " << k + 1;
-        EXPECT_EQ(window.lineIndex(), k);
+        EXPECT_EQ(window.lineIndex(), int(k));
         EXPECT_TRUE(ticking());
-        EXPECT_EQ(sprites()->spriteCount(), 5);
-        EXPECT_EQ(sprites()->sprite(), design);
+        EXPECT_EQ(sprites().spriteCount(), 5);
+        EXPECT_EQ(pixelsOf(sprites().sprite()), design);
     }
     window.Timer1Timer();
     EXPECT_EQ(label(), "two");
     EXPECT_FALSE(ticking());
-    EXPECT_EQ(sprites()->spriteCount(), 3);
-    EXPECT_EQ(sprites()->sprite().size(), QSize(900, 225));
-    EXPECT_EQ(sprites()->sprite(), window.hugSheet());
-    EXPECT_EQ(sprites()->frameRect().width(), 300);
+    EXPECT_EQ(sprites().spriteCount(), 3);
+    EXPECT_EQ(sprites().sprite()->w, 900);
+    EXPECT_EQ(sprites().sprite()->h, 225);
+    EXPECT_EQ(pixelsOf(sprites().sprite()), pixelsOf(window.hugSheet()));
+    EXPECT_EQ(sprites().frameRect().w, 300);
 }
 
 TEST_F(SequenceTest, LabelGrowsWithALongLineWithoutWrapping)
 {
-    const QString wide(80, QLatin1Char('W'));
-    TMainForm& window = startWith({wide});
+    TMainForm& window = startWith({std::string(80, 'W')});
     window.Timer1Timer();
-    const auto* text = control<QLabel>("LoveText");
-    EXPECT_GT(text->width(), window.width());
-    EXPECT_LT(text->height(), 40);
+    EXPECT_GT(window.LoveText.geometry().w, window.window().size().x);
+    EXPECT_LT(window.LoveText.geometry().h, 40);
 }
 
 TEST_F(SequenceTest, StringsWithoutChildrenGoStraightToTheHug)
@@ -64,9 +79,9 @@ TEST_F(SequenceTest, StringsWithoutChildrenGoStraightToTheHug)
     TMainForm& window = startWith({});
     EXPECT_TRUE(ticking());
     window.Timer1Timer();
-    EXPECT_EQ(label(), QString());
+    EXPECT_EQ(label(), "");
     EXPECT_FALSE(ticking());
-    EXPECT_EQ(sprites()->spriteCount(), 3);
+    EXPECT_EQ(sprites().spriteCount(), 3);
 }
 
 struct FrameCase
@@ -89,50 +104,116 @@ const FrameCase FrameCases[] = {
 TEST_P(HugFrameRow, HugGoesOnFromTheFrameTheRuleLeaves)
 {
     TMainForm& window = startWith({"only"});
-    sprites()->setAnimated(false);
+    sprites().setAnimated(false);
     window.Timer1Timer();
-    sprites()->setAnimPosition(GetParam().bearFrame);
+    sprites().setAnimPosition(GetParam().bearFrame);
     window.Timer1Timer();
-    EXPECT_EQ(sprites()->animPosition(), GetParam().hugFrame);
-    EXPECT_EQ(sprites()->frameRect(), QRect((GetParam().hugFrame - 1) * 300, 0, 300, 225));
+    EXPECT_EQ(sprites().animPosition(), GetParam().hugFrame);
+    const SDL_Rect frame = sprites().frameRect();
+    EXPECT_EQ(frame.x, (GetParam().hugFrame - 1) * 300);
+    EXPECT_EQ(frame.w, 300);
+    EXPECT_EQ(frame.h, 225);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HugFrameRow, ::testing::ValuesIn(FrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SequenceTest, TicksComeOneIntervalApartAndStopAfterTheHug)
+TEST_F(SequenceTest, TicksComeOneIntervalApartFromTheFirstShowAndStopAfterTheHug)
 {
-    QElapsedTimer clock;
-    clock.start();
     TMainForm& window = startWith({"first", "second"}, 60);
-    QList<qint64> shownAt;
-    QString last;
-    while (ticking() && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    EXPECT_FALSE(window.Timer1.running()) << "the clock ran before the window showed";
+    const Uint64 shownAt = SDL_GetTicks64();
+    window.show();
+    std::vector<Uint64> lineAt;
+    std::string last;
+    ASSERT_TRUE(processUntil([&] {
         if (label() != last) {
             last = label();
-            shownAt << clock.elapsed();
+            lineAt.push_back(SDL_GetTicks64() - shownAt);
         }
-    }
-    const qint64 hugAt = clock.elapsed();
-    ASSERT_EQ(shownAt.size(), 2);
-    EXPECT_GE(shownAt[0], 60);
-    EXPECT_GE(shownAt[1], 120);
-    EXPECT_GE(hugAt, 180);
-    EXPECT_EQ(sprites()->spriteCount(), 3);
-    // No tick after the hug: the label and the line position stay.
-    QTest::qWait(200);
+        return !ticking();
+    }));
+    const Uint64 hugAt = SDL_GetTicks64() - shownAt;
+    ASSERT_EQ(lineAt.size(), 2u);
+    EXPECT_GE(lineAt[0], 60u);
+    EXPECT_GE(lineAt[1], 120u);
+    EXPECT_GE(hugAt, 180u);
+    EXPECT_EQ(sprites().spriteCount(), 3);
+    // No clock runs after the hug: the label and the line position stay.
+    EXPECT_FALSE(window.Timer1.running());
+    processEvents();
     EXPECT_EQ(label(), "second");
     EXPECT_EQ(window.lineIndex(), 1);
+}
+
+TEST_F(SequenceTest, WhatIsShownIsDrawnOverTheSkinAndTheBear)
+{
+    TMainForm& window = startWith({"Happy birthday!"});
+    const kimbo::SurfacePtr before = window.grab();
+    window.Timer1Timer();
+    const kimbo::SurfacePtr after = window.grab();
+    // White text over the dark screen: the label's place gets lighter, the rest stays.
+    const SDL_Rect text = window.LoveText.geometry();
+    int lighter = 0;
+    const auto at = [](const SDL_Surface& s, int x, int y) {
+        return static_cast<const Uint32*>(s.pixels)[y * s.pitch / 4 + x];
+    };
+    for (int y = text.y; y < text.y + text.h; ++y) {
+        for (int x = text.x; x < text.x + text.w; ++x)
+            lighter += (at(*after, x, y) & 0xFF) > (at(*before, x, y) & 0xFF) + 100;
+    }
+    EXPECT_GT(lighter, 50);
+    EXPECT_EQ(at(*after, 150, 20), at(*before, 150, 20));
 }
 
 TEST_F(SequenceTest, BearAnimatesOnItsDesignSettings)
 {
     startWith({"a"});
-    EXPECT_EQ(sprites()->sprite().size(), QSize(1500, 225));
-    EXPECT_EQ(sprites()->spriteCount(), 5);
-    EXPECT_EQ(sprites()->animSpeed(), 200);
-    EXPECT_EQ(sprites()->animRepeat(), 0);
-    EXPECT_TRUE(sprites()->animated());
-    EXPECT_EQ(sprites()->targetRect(), QRect(0, 0, 300, 225));
+    EXPECT_EQ(sprites().sprite()->w, 1500);
+    EXPECT_EQ(sprites().sprite()->h, 225);
+    EXPECT_EQ(sprites().spriteCount(), 5);
+    EXPECT_EQ(sprites().animSpeed(), 200);
+    EXPECT_EQ(sprites().animRepeat(), 0);
+    EXPECT_TRUE(sprites().animated());
+    const SDL_Rect target = sprites().targetRect();
+    EXPECT_TRUE(SDL_RectEquals(&target, &sprites().geometry()));
+    EXPECT_EQ(target.x, 8);
+    EXPECT_EQ(target.w, 300);
+}
+
+TEST_F(SequenceTest, HintOfAClickAreaShowsAfterThePointerRestsOnIt)
+{
+    TMainForm& window = startWith({"a"});
+    window.show();
+    const SDL_Rect knob = window.ExitImg.geometry();
+    window.mouseMoved(knob.x + 10, knob.y + 10);
+    EXPECT_FALSE(window.hintBox().shown());
+    ASSERT_TRUE(processUntil([&] { return window.hintBox().shown(); }));
+    EXPECT_EQ(window.hintBox().text(), "Exit");
+    // Inside the window, pale yellow, with the text drawn on it.
+    const SDL_Rect box = window.hintBox().geometry();
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.x + box.w, window.window().size().x);
+    EXPECT_LE(box.y + box.h, window.window().size().y);
+    const kimbo::SurfacePtr shot = window.grab();
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels)
+                                                      + (box.y + 2) * shot->pitch);
+    EXPECT_EQ(row[box.x + 2] & 0xFFFFFF, 0xFFFFE1u);
+    int ink = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = box.x; x < box.x + box.w; ++x)
+            ink += (line[x] & 0xFF) < 80;
+    }
+    EXPECT_GT(ink, 10);
+
+    // Away from the knob it goes; over the speaker comes the speaker's.
+    window.mouseMoved(150, 100);
+    EXPECT_FALSE(window.hintBox().shown());
+    const SDL_Rect speaker = window.SndImg.geometry();
+    window.mouseMoved(speaker.x + 10, speaker.y + 10);
+    ASSERT_TRUE(processUntil([&] { return window.hintBox().shown(); }));
+    EXPECT_EQ(window.hintBox().text(), "Turn Off Sound");
+    window.mouseLeft();
+    EXPECT_FALSE(window.hintBox().shown());
 }

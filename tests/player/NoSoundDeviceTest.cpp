@@ -1,70 +1,79 @@
 // A player on a system whose sound output cannot be opened: the device error is reported once
 // and the greeting plays in full without music, hug included.
-#include "KimboApplication.h"
 #include "PlayerFolderFixture.h"
-#include "SpriteAnimation.h"
-#include "ZaveMusic.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QTest>
-#include <QTimer>
+#include "PlayerWindow.h"
+
+#include "ZaveMusic.h"
 
 namespace {
 
-using NoSoundDeviceTest = PlayerFolderTest;
+class NoSoundDeviceTest : public PlayerFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerFolderTest::SetUp();
+        writeSong("our song.ogg");
+        writeScript(scriptOf(setupOf("DejaVu Sans", 14, "-1", "clLime", 20, "our song.ogg", "-1"),
+                             stringsOf({"Happy birthday!", "Hugs"})));
+    }
+};
 
 TEST_F(NoSoundDeviceTest, TheDeviceErrorIsReportedOnceAndTheGreetingRunsToTheHug)
 {
-    writeSong("our song.ogg");
-    writeScript(scriptOf(setupOf("DejaVu Sans", 14, "-1", "clLime", 20, "our song.ogg", "-1"),
-                         stringsOf({"Happy birthday!", "Hugs"})));
     // The platform's own sound output, which has no device here.
-    form = std::make_unique<TMainForm>(folder.path(), TMainForm::Platform{dialogs, nullptr});
-    form->show();
+    TMainForm& window = startWithSystemSound();
+    window.show();
 
-    ASSERT_EQ(reported.size(), 1) << reported.join('\n').toStdString();
-    EXPECT_TRUE(reported[0].contains("waveOutOpen: ")) << reported[0].toStdString();
-    ASSERT_NE(form->music(), nullptr);
-    EXPECT_FALSE(form->music()->Playing());
+    ASSERT_EQ(reported().size(), 1u) << joined(reported());
+    EXPECT_NE(reported()[0].find("waveOutOpen: "), std::string::npos) << reported()[0];
+    ASSERT_NE(window.music(), nullptr);
+    EXPECT_FALSE(window.music()->Playing());
     EXPECT_TRUE(dialogs->shown.empty());
 
-    auto* timer = control<QTimer>("Timer1");
-    QElapsedTimer wait;
-    wait.start();
-    while (timer->isActive() && wait.elapsed() < 5000)
-        QTest::qWait(10);
-    EXPECT_FALSE(timer->isActive()) << "the lines never ended";
-    EXPECT_EQ(control<QLabel>("LoveText")->text(), "Hugs");
-    EXPECT_FALSE(form->hugSheet().isNull());
-    EXPECT_EQ(control<kimbo::SpriteAnimation>("Sprites")->spriteCount(), 3);
+    EXPECT_TRUE(processUntil([&] { return !window.Timer1.enabled(); })) << "the lines never ended";
+    EXPECT_EQ(window.LoveText.text(), "Hugs");
+    EXPECT_NE(window.hugSheet(), nullptr);
+    EXPECT_EQ(window.Sprites.spriteCount(), 3);
 
     // A click on the speaker finds nothing to pause, and nothing more is reported.
-    QTest::mouseClick(control<QWidget>("SndImg"), Qt::LeftButton);
-    EXPECT_FALSE(form->music()->Playing());
-    EXPECT_EQ(reported.size(), 1);
-    QTest::mouseClick(control<QWidget>("ExitImg"), Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
+    click(window.SndImg);
+    EXPECT_FALSE(window.music()->Playing());
+    EXPECT_EQ(reported().size(), 1u);
+    click(window.ExitImg);
+    EXPECT_TRUE(window.closed());
+    EXPECT_FALSE(window.window().visible());
 }
 
-// The report box holds start-up while the lines run on under it (a modal box runs the event
-// loop): when the friend reads it longer than the lines last, the hug still comes.
-TEST_F(NoSoundDeviceTest, LinesThatEndWhileTheReportIsReadStillEndInTheHug)
+// The report box comes while the window is still being made: however long the friend reads
+// it (a modal box runs the event loop), no line ticks away unseen, and once the window shows
+// the lines run to the hug.
+TEST_F(NoSoundDeviceTest, NoLineTicksWhileTheReportIsReadBeforeTheWindowShows)
 {
-    writeSong("our song.ogg");
-    writeScript(scriptOf(setupOf("DejaVu Sans", 14, "-1", "clLime", 20, "our song.ogg", "0"),
-                         stringsOf({"Happy birthday!", "Hugs"})));
-    KimboApplication::setReporter([this](const QString& message) {
-        reported << message;
-        QTest::qWait(300);
-    });
-    form = std::make_unique<TMainForm>(folder.path(), TMainForm::Platform{dialogs, nullptr});
+    // The friend reads the box for ten ticks of a clock of 50 ms: Timer1 (20 ms) would have
+    // run through both lines and the hug many times over.
+    int readingTicks = 0;
+    kimbo::SdlTimer reading([&] { ++readingTicks; });
+    reading.setInterval(50);
+    dialogs->whileReporting = [&] {
+        reading.start();
+        kimbo::EventLoop(nullptr).processUntil([&] { return readingTicks >= 10; }, 20000);
+        reading.stop();
+    };
+    TMainForm& window = startWithSystemSound();
 
-    ASSERT_EQ(reported.size(), 1) << reported.join('\n').toStdString();
-    EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
-    EXPECT_EQ(control<QLabel>("LoveText")->text(), "Hugs");
-    EXPECT_FALSE(form->hugSheet().isNull());
-    EXPECT_EQ(control<kimbo::SpriteAnimation>("Sprites")->spriteCount(), 3);
+    ASSERT_EQ(reported().size(), 1u) << joined(reported());
+    EXPECT_GE(readingTicks, 10);
+    EXPECT_EQ(window.lineIndex(), -1);
+    EXPECT_EQ(window.LoveText.text(), "");
+    EXPECT_TRUE(window.Timer1.enabled());
+    EXPECT_NE(window.hugSheet(), nullptr);
+
+    window.show();
+    EXPECT_TRUE(processUntil([&] { return !window.Timer1.enabled(); }));
+    EXPECT_EQ(window.LoveText.text(), "Hugs");
+    EXPECT_EQ(window.Sprites.spriteCount(), 3);
 }
 
 } // namespace

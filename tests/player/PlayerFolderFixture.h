@@ -1,33 +1,49 @@
-// A greeting folder on disk, the player's window started against it, and fakes of its platform.
+// A greeting folder on disk, the player's window started against it offscreen, and fakes of
+// its platform.
 #pragma once
 
+#include "EventLoop.h"
 #include "FakeWaveOutBackend.h"
+#include "PlayerApplication.h"
 #include "PlayerDialogs.h"
+#include "TemporaryFolder.h"
 #include "main_form.h"
 
-#include <QDir>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-// Records every message box the window asks for.
+// Records every message box the window asks for; a report can run something while it is
+// "open" (as a modal box runs the event loop).
 class FakePlayerDialogs : public kimbo::PlayerDialogs
 {
 public:
     struct Shown
     {
-        QString caption;
-        QString text;
+        std::string caption;
+        std::string text;
     };
-    void showError(QWidget*, const QString& caption, const QString& text) override
+    void showError(SDL_Window*, const std::string& caption, const std::string& text) override
     {
         shown.push_back({caption, text});
     }
+    void reportError(SDL_Window*, const std::string& message) override
+    {
+        reported.push_back(message);
+        if (whileReporting)
+            whileReporting();
+    }
     std::vector<Shown> shown;
+    std::vector<std::string> reported;
+    std::function<void()> whileReporting;
 };
+
+// All the reports, one a line, for a failure's message.
+std::string joined(const std::vector<std::string>& texts);
 
 // The settings a maker writes, as the body of `setup`.
 std::string setupOf(const std::string& font = "DejaVu Sans", int size = 14,
@@ -39,30 +55,38 @@ std::string scriptOf(const std::optional<std::string>& setup,
                      const std::optional<std::string>& strings,
                      const std::string& root = "KimboApp");
 // `strings` children from lines, named line0, line1, ...
-std::string stringsOf(const QStringList& lines);
+std::string stringsOf(const std::vector<std::string>& lines);
 
+// Each test runs SDL of its own, on its offscreen video driver (set in CMake).
 class PlayerFolderTest : public ::testing::Test
 {
 public:
     void SetUp() override;
     void TearDown() override;
 
-    std::string path(const std::string& name) const;
+    std::string path(const std::string& name) const { return folder.filePath(name); }
     void writeFile(const std::string& name, const std::string& bytes) const;
     void writeScript(const std::string& text) const { writeFile("kimbo.script", text); }
     // A one-second stereo song in the folder.
     void writeSong(const std::string& name) const;
-    // Creates the window against the folder, as the program does.
-    TMainForm& start();
+    // Creates the window against the folder, as the program does, at the given scale.
+    TMainForm& start(int scale = 1);
+    // Creates the window on the platform's own sound output.
+    TMainForm& startWithSystemSound();
 
-    template<typename T> T* control(const char* name) const
-    {
-        return form->findChild<T*>(QString::fromLatin1(name));
-    }
+    // Handles the window's events until `done` holds; false when it never did. The deadline
+    // is generous: it only stops a test that would otherwise hang.
+    bool processUntil(const std::function<bool()>& done, int milliseconds = 10000);
+    // Handles the events waiting now.
+    void processEvents();
+    // A left click at the centre of a control, through the event queue.
+    void click(const kimbo::Control& control);
 
-    QTemporaryDir folder;
+    const std::vector<std::string>& reported() const { return dialogs->reported; }
+
+    kimbo::test::TemporaryFolder folder;
     std::shared_ptr<FakePlayerDialogs> dialogs = std::make_shared<FakePlayerDialogs>();
     std::shared_ptr<FakeWaveOutBackend> sound = std::make_shared<FakeWaveOutBackend>();
-    QStringList reported;
+    std::optional<kimbo::PlayerApplication> app;
     std::unique_ptr<TMainForm> form;
 };

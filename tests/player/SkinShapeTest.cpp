@@ -1,44 +1,60 @@
 // The window's outline from a skin bitmap: key colour, tolerance and one-pixel-high runs.
+#include "SdlSurfaces.h"
 #include "SkinShape.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kimbo;
+using kimbo::test::argb;
+using kimbo::test::argbAt;
+using kimbo::test::rgb;
 
 namespace {
 
 struct ToleranceCase
 {
     const char* name;
-    QRgb pixel;
+    std::uint32_t pixel;
     bool inside; // part of the region
 };
 
 // Key magenta ($00FF00FF as $00BBGGRR), tolerance 16 per channel.
 const ToleranceCase ToleranceCases[] = {
-    {"ExactKey", qRgb(255, 0, 255), false},
-    {"KeyPlusSixteenInGreen", qRgb(255, 16, 255), false},
-    {"KeyPlusSeventeenInGreen", qRgb(255, 17, 255), true},
-    {"RedBelowKey", qRgb(254, 0, 255), true},
-    {"BlueBelowKey", qRgb(255, 0, 239), true},
-    {"AlphaPlaysNoPart", qRgba(255, 8, 255, 0), false},
-    {"OpaqueScreen", qRgb(20, 20, 30), true},
+    {"ExactKey", rgb(255, 0, 255), false},
+    {"KeyPlusSixteenInGreen", rgb(255, 16, 255), false},
+    {"KeyPlusSeventeenInGreen", rgb(255, 17, 255), true},
+    {"RedBelowKey", rgb(254, 0, 255), true},
+    {"BlueBelowKey", rgb(255, 0, 239), true},
+    {"AlphaPlaysNoPart", argb(0, 255, 8, 255), false},
+    {"OpaqueScreen", rgb(20, 20, 30), true},
 };
 
 class ToleranceRow : public ::testing::TestWithParam<ToleranceCase>
 {
 };
 
+bool sameRuns(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!SDL_RectEquals(&a[i], &b[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_P(ToleranceRow, PixelIsInsideExactlyWhenOutsideTheKeyRange)
 {
-    QImage bitmap(3, 1, QImage::Format_ARGB32);
-    bitmap.fill(qRgb(255, 0, 255));
-    bitmap.setPixel(1, 0, GetParam().pixel);
-    const QRegion region = regionFromBitmap(bitmap, keyColorOf(bitmap), SkinTolerance);
-    EXPECT_EQ(region.contains(QPoint(1, 0)), GetParam().inside);
-    EXPECT_FALSE(region.contains(QPoint(0, 0)));
+    const SurfacePtr bitmap = test::filledSurface(3, 1, rgb(255, 0, 255));
+    test::setArgb(*bitmap, 1, 0, GetParam().pixel);
+    const SkinRegion region = regionFromBitmap(*bitmap, keyColorOf(*bitmap), SkinTolerance);
+    EXPECT_EQ(region.contains(1, 0), GetParam().inside);
+    EXPECT_FALSE(region.contains(0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ToleranceRow, ::testing::ValuesIn(ToleranceCases),
@@ -47,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToleranceRow, ::testing::ValuesIn(ToleranceCases)
 TEST(SkinShape, ToleranceStopsAtTheTopOfTheChannel)
 {
     // A light grey key of 250: 250 + 16 is capped at 255, so white is still transparent.
-    QImage bitmap(3, 1, QImage::Format_RGB32);
-    bitmap.setPixel(0, 0, qRgb(250, 250, 250));
-    bitmap.setPixel(1, 0, qRgb(255, 255, 255));
-    bitmap.setPixel(2, 0, qRgb(249, 255, 255));
-    const QRegion region = regionFromBitmap(bitmap, keyColorOf(bitmap), SkinTolerance);
-    EXPECT_EQ(region, QRegion(2, 0, 1, 1));
+    const SurfacePtr bitmap = makeSurface(3, 1, SDL_PIXELFORMAT_RGB888);
+    test::setArgb(*bitmap, 0, 0, rgb(250, 250, 250));
+    test::setArgb(*bitmap, 1, 0, rgb(255, 255, 255));
+    test::setArgb(*bitmap, 2, 0, rgb(249, 255, 255));
+    const SkinRegion region = regionFromBitmap(*bitmap, keyColorOf(*bitmap), SkinTolerance);
+    EXPECT_TRUE(sameRuns(region.runs(), {{2, 0, 1, 1}}));
 }
 
 TEST(SkinShape, RegionIsTheUnionOfTheRunsOfEveryRow)
@@ -63,38 +79,47 @@ TEST(SkinShape, RegionIsTheUnionOfTheRunsOfEveryRow)
         "##..##",
         "......",
     };
-    QImage bitmap(6, 4, QImage::Format_ARGB32);
+    const SurfacePtr bitmap = makeSurface(6, 4, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            bitmap.setPixel(x, y, rows[y][x] == '#' ? qRgb(90, 60, 30) : qRgb(255, 0, 255));
-    const QRegion region = regionFromBitmap(bitmap, keyColorOf(bitmap), SkinTolerance);
-    QRegion expected;
-    expected += QRect(2, 0, 2, 1);
-    expected += QRect(1, 1, 4, 1);
-    expected += QRect(0, 2, 2, 1);
-    expected += QRect(4, 2, 2, 1);
-    EXPECT_EQ(region, expected);
+            test::setArgb(*bitmap, x, y, rows[y][x] == '#' ? rgb(90, 60, 30) : rgb(255, 0, 255));
+    const SkinRegion region = regionFromBitmap(*bitmap, keyColorOf(*bitmap), SkinTolerance);
+    EXPECT_TRUE(sameRuns(region.runs(), {{2, 0, 2, 1}, {1, 1, 4, 1}, {0, 2, 2, 1}, {4, 2, 2, 1}}));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(region.contains(QPoint(x, y)), rows[y][x] == '#') << x << "," << y;
+            EXPECT_EQ(region.contains(x, y), rows[y][x] == '#') << x << "," << y;
+
+    // The mask a window is cut with: opaque exactly inside.
+    const SurfacePtr mask = region.toMask();
+    ASSERT_EQ(mask->w, 6);
+    ASSERT_EQ(mask->h, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(argbAt(*mask, x, y) >> 24, rows[y][x] == '#' ? 255u : 0u) << x << "," << y;
 }
 
-TEST(SkinShape, KeyIsTheTopLeftPixelInRedLowOrder)
+TEST(SkinShape, KeyIsTheTopLeftPixelInRedLowOrderWhateverTheFormat)
 {
-    QImage bitmap(2, 2, QImage::Format_RGB32);
-    bitmap.fill(qRgb(1, 2, 3));
-    EXPECT_EQ(keyColorOf(bitmap), 0x030201u);
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888,
+                                SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24}) {
+        const SurfacePtr bitmap = makeSurface(2, 2, format);
+        test::fillArgb(*bitmap, {0, 0, 2, 2}, rgb(1, 2, 3));
+        EXPECT_EQ(keyColorOf(*bitmap), 0x030201u) << SDL_GetPixelFormatName(format);
+    }
 }
 
 TEST(SkinShape, OnlyExactMagentaBecomesTransparentForDrawing)
 {
-    QImage bitmap(3, 1, QImage::Format_ARGB32);
-    bitmap.setPixel(0, 0, qRgb(255, 0, 255));
-    bitmap.setPixel(1, 0, qRgb(255, 1, 255));
-    bitmap.setPixel(2, 0, qRgba(10, 20, 30, 255));
-    const QImage drawn = withTransparentColor(bitmap, SkinTransparentColor);
-    EXPECT_EQ(drawn.pixel(0, 0), qRgba(255, 0, 255, 0));
-    EXPECT_EQ(keyColorOf(drawn), 0xFF00FFu);
-    EXPECT_EQ(drawn.pixel(1, 0), qRgb(255, 1, 255));
-    EXPECT_EQ(drawn.pixel(2, 0), qRgb(10, 20, 30));
+    const SurfacePtr bitmap = makeSurface(3, 1, SDL_PIXELFORMAT_RGB888);
+    test::setArgb(*bitmap, 0, 0, rgb(255, 0, 255));
+    test::setArgb(*bitmap, 1, 0, rgb(255, 1, 255));
+    test::setArgb(*bitmap, 2, 0, rgb(10, 20, 30));
+    setTransparentColor(*bitmap, SkinTransparentColor);
+    const SurfacePtr beneath = test::filledSurface(3, 1, rgb(0, 255, 0));
+    SDL_BlitSurface(bitmap.get(), nullptr, beneath.get(), nullptr);
+    EXPECT_EQ(argbAt(*beneath, 0, 0), rgb(0, 255, 0));
+    EXPECT_EQ(argbAt(*beneath, 1, 0), rgb(255, 1, 255));
+    EXPECT_EQ(argbAt(*beneath, 2, 0), rgb(10, 20, 30));
+    // The colour stays, so the outline can still be taken from the picture.
+    EXPECT_EQ(keyColorOf(*bitmap), 0xFF00FFu);
 }

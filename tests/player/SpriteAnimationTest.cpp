@@ -1,23 +1,33 @@
 // The sprite animation control: frames of one row, its own clock, drawing and the count rule.
+#include "EventLoop.h"
+#include "PlayerApplication.h"
+#include "SdlSurfaces.h"
 #include "SpriteAnimation.h"
 
-#include <QElapsedTimer>
-#include <QPainter>
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using kimbo::SpriteAnimation;
+using kimbo::SurfacePtr;
+using kimbo::test::argbAt;
+using kimbo::test::rgb;
 
 namespace {
 
 // A sheet of `frames` frames of w × h, frame k filled with an opaque grey of level k * 10.
-QImage numberedSheet(int frames, int w, int h)
+SurfacePtr numberedSheet(int frames, int w, int h)
 {
-    QImage sheet(frames * w, h, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&sheet);
+    SurfacePtr sheet = kimbo::test::filledSurface(frames * w, h, 0);
     for (int k = 1; k <= frames; ++k)
-        painter.fillRect((k - 1) * w, 0, w, h, QColor(k * 10, k * 10, k * 10));
+        kimbo::test::fillArgb(*sheet, {(k - 1) * w, 0, w, h}, rgb(k * 10, k * 10, k * 10));
     return sheet;
+}
+
+bool same(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return SDL_RectEquals(&a, &b) == SDL_TRUE;
 }
 
 class SpriteAnimationTest : public ::testing::Test
@@ -25,11 +35,25 @@ class SpriteAnimationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        sprites.resize(300, 225);
-        sprites.setSprite(numberedSheet(5, 300, 225));
-        sprites.setSpriteCount(5);
+        app.emplace("Loving Kimbo Bear");
+        sprites.emplace("Sprites");
+        sprites->setGeometry({0, 0, 300, 225});
+        sprites->setSprite(numberedSheet(5, 300, 225));
+        sprites->setSpriteCount(5);
     }
-    SpriteAnimation sprites;
+    void TearDown() override
+    {
+        sprites.reset();
+        app.reset();
+    }
+    // Handles timer ticks until `done` holds.
+    bool processUntil(const std::function<bool()>& done)
+    {
+        return kimbo::EventLoop(nullptr).processUntil(done, 10000);
+    }
+
+    std::optional<kimbo::PlayerApplication> app;
+    std::optional<SpriteAnimation> sprites;
 };
 
 struct CountCase
@@ -37,7 +61,7 @@ struct CountCase
     const char* name;
     int position; // the frame showing before the count changes
     int newCount;
-    int count;       // the count afterwards
+    int count; // the count afterwards
     int positionAfter;
 };
 
@@ -62,11 +86,11 @@ class SpriteCountRule : public SpriteAnimationTest, public ::testing::WithParamI
 TEST_P(SpriteCountRule, CountAndFrameFollowTheRule)
 {
     const CountCase& c = GetParam();
-    sprites.setAnimPosition(c.position);
-    ASSERT_EQ(sprites.animPosition(), c.position);
-    sprites.setSpriteCount(c.newCount);
-    EXPECT_EQ(sprites.spriteCount(), c.count);
-    EXPECT_EQ(sprites.animPosition(), c.positionAfter);
+    sprites->setAnimPosition(c.position);
+    ASSERT_EQ(sprites->animPosition(), c.position);
+    sprites->setSpriteCount(c.newCount);
+    EXPECT_EQ(sprites->spriteCount(), c.count);
+    EXPECT_EQ(sprites->animPosition(), c.positionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpriteCountRule, ::testing::ValuesIn(CountCases),
@@ -74,120 +98,133 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpriteCountRule, ::testing::ValuesIn(CountCases),
 
 TEST_F(SpriteAnimationTest, FramesAreColumnsOfOneRowWithIntegerWidth)
 {
-    sprites.setAnimPosition(3);
-    EXPECT_EQ(sprites.frameRect(), QRect(600, 0, 300, 225));
+    sprites->setAnimPosition(3);
+    EXPECT_TRUE(same(sprites->frameRect(), {600, 0, 300, 225}));
     // 1500 div 7 = 214: frame 7 ends two columns before the sheet does.
-    sprites.setSpriteCount(7);
-    sprites.setAnimPosition(7);
-    EXPECT_EQ(sprites.frameRect(), QRect(6 * 214, 0, 214, 225));
+    sprites->setSpriteCount(7);
+    sprites->setAnimPosition(7);
+    EXPECT_TRUE(same(sprites->frameRect(), {6 * 214, 0, 214, 225}));
 }
 
 TEST_F(SpriteAnimationTest, ReplacingTheSheetCopiesPixelsAndKeepsFrameAndCount)
 {
-    sprites.setAnimPosition(2);
-    sprites.setSpriteCount(3);
-    QImage hug = numberedSheet(3, 300, 225);
-    hug.setPixel(5, 5, qRgba(0, 0, 0, 0));
-    sprites.setSprite(hug);
-    hug.fill(Qt::red); // the control keeps its own copy
-    EXPECT_EQ(sprites.animPosition(), 2);
-    EXPECT_EQ(sprites.spriteCount(), 3);
-    EXPECT_EQ(sprites.sprite().size(), QSize(900, 225));
-    EXPECT_EQ(sprites.sprite().pixel(5, 5), qRgba(0, 0, 0, 0));
-    EXPECT_EQ(sprites.sprite().pixel(400, 5), qRgb(20, 20, 20));
+    sprites->setAnimPosition(2);
+    sprites->setSpriteCount(3);
+    SurfacePtr hug = numberedSheet(3, 300, 225);
+    kimbo::test::setArgb(*hug, 5, 5, 0);
+    sprites->setSprite(*hug);
+    SDL_FillRect(hug.get(), nullptr, rgb(255, 0, 0)); // the control keeps its own copy
+    EXPECT_EQ(sprites->animPosition(), 2);
+    EXPECT_EQ(sprites->spriteCount(), 3);
+    EXPECT_EQ(sprites->sprite()->w, 900);
+    EXPECT_EQ(sprites->sprite()->h, 225);
+    EXPECT_EQ(argbAt(*sprites->sprite(), 5, 5), 0u);
+    EXPECT_EQ(argbAt(*sprites->sprite(), 400, 5), rgb(20, 20, 20));
 }
 
 TEST_F(SpriteAnimationTest, OwnClockStepsThroughAllFramesAndWrapsEndlessly)
 {
-    sprites.setAnimSpeed(10);
-    sprites.setAnimRepeat(0);
-    QList<int> seen;
-    sprites.setAnimated(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (seen.size() < 12 && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (seen.isEmpty() || seen.back() != sprites.animPosition())
-            seen.append(sprites.animPosition());
-    }
-    ASSERT_GE(seen.size(), 12);
+    sprites->setAnimSpeed(10);
+    sprites->setAnimRepeat(0);
+    std::vector<int> seen;
+    sprites->setAnimated(true);
+    EXPECT_TRUE(processUntil([&] {
+        if (seen.empty() || seen.back() != sprites->animPosition())
+            seen.push_back(sprites->animPosition());
+        return seen.size() >= 12;
+    }));
+    ASSERT_GE(seen.size(), 12u);
     // Every frame follows its predecessor, and frame 5 is followed by frame 1.
-    for (int i = 1; i < seen.size(); ++i)
+    for (std::size_t i = 1; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], seen[i - 1] % 5 + 1) << "step " << i;
-    EXPECT_TRUE(sprites.animated());
+    EXPECT_TRUE(sprites->animated());
 }
 
 TEST_F(SpriteAnimationTest, ClockStopsAfterTheRepeatRounds)
 {
-    sprites.setAnimSpeed(5);
-    sprites.setAnimRepeat(1);
-    sprites.setAnimated(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sprites.animated(); }, 5000));
-    EXPECT_EQ(sprites.animPosition(), 1);
+    sprites->setAnimSpeed(5);
+    sprites->setAnimRepeat(1);
+    sprites->setAnimated(true);
+    EXPECT_TRUE(processUntil([&] { return !sprites->animated(); }));
+    EXPECT_EQ(sprites->animPosition(), 1);
 }
 
-// The control over a green parent, showing frame 2 of two transparent frames where frame 2
-// holds a 20 × 20 dot of `dot` at (100, 50).
-class SpriteOverParentTest : public SpriteAnimationTest
+TEST_F(SpriteAnimationTest, EachNewFrameAsksForItsPlaceToBeDrawnAgain)
+{
+    std::vector<SDL_Rect> asked;
+    sprites->setRepaint([&](const SDL_Rect& area) { asked.push_back(area); });
+    sprites->setAnimSpeed(5);
+    sprites->setAnimated(true);
+    EXPECT_TRUE(processUntil([&] { return asked.size() >= 2; }));
+    EXPECT_TRUE(same(asked.front(), {0, 0, 300, 225}));
+}
+
+// Frame 2 of two transparent frames holds a 20 × 20 dot of `dot` at (100, 50); the control
+// draws over a picture of `beneath`.
+class SpriteOverPictureTest : public SpriteAnimationTest
 {
 protected:
-    void showDotInFrameTwo(QColor dot)
+    SurfacePtr drawDotInFrameTwo(std::uint32_t dot, std::uint32_t beneath)
     {
-        QImage sheet(600, 225, QImage::Format_ARGB32_Premultiplied);
-        sheet.fill(Qt::transparent);
-        QPainter(&sheet).fillRect(300 + 100, 50, 20, 20, dot);
-        sprites.setSprite(sheet);
-        sprites.setSpriteCount(2);
-        sprites.setAnimPosition(2);
-        beneath.resize(300, 225);
-        beneath.setAutoFillBackground(true);
-        beneath.setPalette(QPalette(Qt::green));
-        sprites.setParent(&beneath);
+        SurfacePtr sheet = kimbo::test::filledSurface(600, 225, 0);
+        kimbo::test::fillArgb(*sheet, {300 + 100, 50, 20, 20}, dot);
+        sprites->setSprite(*sheet);
+        sprites->setSpriteCount(2);
+        sprites->setAnimPosition(2);
+        SurfacePtr picture = kimbo::test::filledSurface(300, 225, beneath);
+        sprites->draw(*picture, {0, 0, 300, 225});
+        return picture;
     }
-    void TearDown() override { sprites.setParent(nullptr); }
-
-    QWidget beneath;
 };
 
-TEST_F(SpriteOverParentTest, DrawsTheCurrentFrameOverWhatLiesBeneath)
+TEST_F(SpriteOverPictureTest, DrawsTheCurrentFrameOverWhatLiesBeneath)
 {
-    showDotInFrameTwo(Qt::blue);
-    const QImage shot = beneath.grab().toImage();
-    EXPECT_EQ(shot.pixel(110, 60), qRgb(0, 0, 255));
-    EXPECT_EQ(shot.pixel(10, 10), qRgb(0, 255, 0)); // transparent: the parent shows through
+    const SurfacePtr shot = drawDotInFrameTwo(rgb(0, 0, 255), rgb(0, 255, 0));
+    EXPECT_EQ(argbAt(*shot, 110, 60), rgb(0, 0, 255));
+    EXPECT_EQ(argbAt(*shot, 10, 10), rgb(0, 255, 0)); // transparent: what lies beneath shows
 }
 
-TEST_F(SpriteOverParentTest, WithABackdropDrawsTheFrameOverItInsteadOfWhatLiesBeneath)
+TEST_F(SpriteOverPictureTest, HalfTransparentPixelsBlendWithWhatLiesBeneath)
 {
-    showDotInFrameTwo(QColor(0, 0, 255, 128));
-    // The control's part of a larger picture: red where it lies beneath the control.
-    QImage backdrop(400, 300, QImage::Format_ARGB32_Premultiplied);
-    backdrop.fill(Qt::yellow);
-    QPainter(&backdrop).fillRect(50, 40, 300, 225, Qt::red);
-    sprites.setBackdrop(backdrop, QRect(50, 40, 300, 225));
-    const QImage shot = beneath.grab().toImage();
-    EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 0, 0));
-    const QColor blended = shot.pixelColor(110, 60); // half blue over red
-    EXPECT_NEAR(blended.red(), 127, 2);
-    EXPECT_EQ(blended.green(), 0);
-    EXPECT_NEAR(blended.blue(), 128, 2);
-    // A new sheet (the hug) is drawn over the same backdrop.
-    sprites.setSprite(numberedSheet(2, 100, 50));
-    const QImage hug = beneath.grab().toImage();
-    EXPECT_EQ(hug.pixel(10, 10), qRgb(255, 0, 0));
-    EXPECT_EQ(hug.pixel(150, 112), qRgb(20, 20, 20));
+    const SurfacePtr shot = drawDotInFrameTwo(kimbo::test::argb(128, 0, 0, 255), rgb(255, 0, 0));
+    EXPECT_EQ(argbAt(*shot, 10, 10), rgb(255, 0, 0));
+    const std::uint32_t blended = argbAt(*shot, 110, 60); // half blue over red
+    EXPECT_NEAR(int((blended >> 16) & 0xFF), 127, 2);
+    EXPECT_EQ((blended >> 8) & 0xFF, 0u);
+    EXPECT_NEAR(int(blended & 0xFF), 128, 2);
+    // A new sheet (the hug) is drawn over what lies beneath the same way.
+    sprites->setSprite(numberedSheet(2, 100, 50));
+    const SurfacePtr hug = kimbo::test::filledSurface(300, 225, rgb(255, 0, 0));
+    sprites->draw(*hug, {0, 0, 300, 225});
+    EXPECT_EQ(argbAt(*hug, 10, 10), rgb(255, 0, 0));
+    EXPECT_EQ(argbAt(*hug, 150, 112), rgb(20, 20, 20));
+}
+
+TEST_F(SpriteOverPictureTest, OnlyTheAreaAskedForIsDrawn)
+{
+    sprites->setSprite(numberedSheet(5, 300, 225));
+    const SurfacePtr picture = kimbo::test::filledSurface(300, 225, rgb(0, 255, 0));
+    sprites->draw(*picture, {0, 0, 100, 100});
+    EXPECT_EQ(argbAt(*picture, 50, 50), rgb(10, 10, 10));
+    EXPECT_EQ(argbAt(*picture, 150, 150), rgb(0, 255, 0));
 }
 
 TEST_F(SpriteAnimationTest, SmallFrameIsCentredAndNeverEnlarged)
 {
-    sprites.setSprite(numberedSheet(5, 100, 50));
-    EXPECT_EQ(sprites.targetRect().size(), QSize(100, 50));
-    EXPECT_EQ(sprites.targetRect().center(), sprites.rect().center());
+    sprites->setSprite(numberedSheet(5, 100, 50));
+    const SDL_Rect target = sprites->targetRect();
+    EXPECT_TRUE(same(target, {100, 87, 100, 50}));
 }
 
-TEST_F(SpriteAnimationTest, LargeFrameIsShrunkInProportion)
+TEST_F(SpriteAnimationTest, LargeFrameIsShrunkInProportionAndDrawnSmaller)
 {
-    sprites.setSprite(numberedSheet(5, 600, 225));
-    EXPECT_EQ(sprites.targetRect().size(), QSize(300, 112));
-    EXPECT_EQ(sprites.targetRect().center().x(), sprites.rect().center().x());
+    sprites->setSprite(numberedSheet(5, 600, 225));
+    const SDL_Rect target = sprites->targetRect();
+    EXPECT_EQ(target.w, 300);
+    EXPECT_EQ(target.h, 112);
+    EXPECT_EQ(target.x, 0);
+    const SurfacePtr picture = kimbo::test::filledSurface(300, 225, rgb(0, 255, 0));
+    sprites->draw(*picture, {0, 0, 300, 225});
+    EXPECT_EQ(argbAt(*picture, 150, 112), rgb(10, 10, 10));
+    EXPECT_EQ(argbAt(*picture, 150, 10), rgb(0, 255, 0));
 }

@@ -1,16 +1,15 @@
 // Fuzz target of the player's reading of its script: any bytes that read as a script document
 // become the kimbo.script of a greeting folder (beside a short song), and the window starts
 // against it offscreen with a scripted sound output, shows its lines to the hug and goes.
+#include "EventLoop.h"
 #include "FakeWaveOutBackend.h"
-#include "KimboApplication.h"
+#include "PlayerApplication.h"
 #include "PlayerDialogs.h"
 #include "ScriptDocument.h"
+#include "SdlPoster.h"
+#include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "main_form.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +26,8 @@ constexpr int kMaxTicks = 8;
 class SilentDialogs : public kimbo::PlayerDialogs
 {
 public:
-    void showError(QWidget*, const QString&, const QString&) override {}
+    void showError(SDL_Window*, const std::string&, const std::string&) override {}
+    void reportError(SDL_Window*, const std::string&) override {}
 };
 
 [[noreturn]] void fault(const char* what)
@@ -36,22 +36,21 @@ public:
     std::abort();
 }
 
-QTemporaryDir& folder()
+kimbo::test::TemporaryFolder& folder()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static auto* dir = new kimbo::test::TemporaryFolder;
+    return *dir;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept for the whole run; the window needs its application.
-    static auto* app = new KimboApplication(*argc, *argv);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Kept for the whole run; the window needs SDL running.
+    static auto* app = new kimbo::PlayerApplication("Loving Kimbo Bear");
     (void)app;
-    KimboApplication::setReporter([](const QString&) {});
-    kimbo::test::WriteTestSong(folder().filePath("song.ogg").toStdString(), 2, 22050, 0.2);
+    kimbo::test::WriteTestSong(folder().filePath("song.ogg"), 2, 22050, 0.2);
     return 0;
 }
 
@@ -63,29 +62,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0; // not a script document: the reader's own fuzz target covers that
     }
-    {
-        QFile script(folder().filePath("kimbo.script"));
-        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || script.write(bytes.data(), qint64(size)) != qint64(size))
-            fault("cannot write the script");
-    }
+    kimbo::test::WriteFileBytes(folder().filePath("kimbo.script"), std::string(bytes));
 
     const auto sound = std::make_shared<FakeWaveOutBackend>();
-    TMainForm form(folder().path(),
-                   TMainForm::Platform{std::make_shared<SilentDialogs>(), sound});
-    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
-    if (timer == nullptr)
-        fault("no Timer1");
-    for (int tick = 0; tick < kMaxTicks && timer->isActive(); ++tick) {
-        form.Timer1Timer();
-        if (form.lineIndex() >= int(form.lines().size()))
-            fault("the line index ran past the lines");
+    {
+        TMainForm::Platform platform;
+        platform.dialogs = std::make_shared<SilentDialogs>();
+        platform.sound = sound;
+        platform.scale = 1;
+        TMainForm form(folder().path(), platform);
+        for (int tick = 0; tick < kMaxTicks && form.Timer1.enabled(); ++tick) {
+            form.Timer1Timer();
+            if (form.lineIndex() >= int(form.lines().size()))
+                fault("the line index ran past the lines");
+        }
+        if (form.Timer1.enabled() && form.lines().size() < kMaxTicks)
+            fault("the timer runs on after the hug");
+        form.grab();
+        sound->FinishBlocks(4);
+        // The completions come back through the event loop.
+        kimbo::EventLoop loop(&form);
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            loop.dispatch(event);
+        form.SndImgClick();
+        form.SndImgClick();
     }
-    if (timer->isActive() && form.lines().size() < kMaxTicks)
-        fault("the timer runs on after the hug");
-    form.grab();
-    sound->FinishBlocks(4);
-    form.SndImgClick();
-    form.SndImgClick();
+    // Whatever the window left posted goes with it.
+    kimbo::SdlPoster::discardQueued();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return 0;
 }

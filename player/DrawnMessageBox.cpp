@@ -1,0 +1,189 @@
+// A message box the player draws itself.
+#include "DrawnMessageBox.h"
+
+#include "FontFinder.h"
+#include "SdlHandles.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace kimbo {
+
+namespace {
+
+constexpr SDL_Color Face{240, 240, 240, 255};
+constexpr SDL_Color Ink{0, 0, 0, 255};
+constexpr SDL_Color Frame{118, 118, 118, 255};
+constexpr int Points = 10;
+constexpr int Margin = 16;
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 26;
+
+struct FontRelease
+{
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+void fill(SDL_Surface& target, const SDL_Rect& area, SDL_Color color)
+{
+    SDL_FillRect(&target, &area, SDL_MapRGB(target.format, color.r, color.g, color.b));
+}
+
+// The box's text and button, laid out once and drawn at each exposure.
+class Box
+{
+public:
+    Box(TTF_Font* font, const std::string& text)
+    {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string line = text.substr(start, end - start);
+            m_lines.emplace_back(line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), Ink));
+            start = end + 1;
+        }
+        m_ok.reset(TTF_RenderUTF8_Blended(font, "OK", Ink));
+        m_skip = TTF_FontLineSkip(font);
+        int widest = ButtonWidth;
+        for (const SurfacePtr& line : m_lines)
+            widest = std::max(widest, line ? line->w : 0);
+        m_width = std::min(widest, 900) + 2 * Margin;
+        m_height = int(m_lines.size()) * m_skip + 3 * Margin + ButtonHeight;
+        m_button = {(m_width - ButtonWidth) / 2, m_height - Margin - ButtonHeight, ButtonWidth, ButtonHeight};
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const SDL_Rect& button() const { return m_button; }
+
+    void draw(SDL_Surface& target) const
+    {
+        fill(target, {0, 0, target.w, target.h}, Face);
+        int y = Margin;
+        for (const SurfacePtr& line : m_lines) {
+            if (line) {
+                SDL_Rect place{Margin, y, line->w, line->h};
+                SDL_BlitSurface(line.get(), nullptr, &target, &place);
+            }
+            y += m_skip;
+        }
+        fill(target, m_button, Frame);
+        fill(target, {m_button.x + 1, m_button.y + 1, m_button.w - 2, m_button.h - 2}, {225, 225, 225, 255});
+        if (m_ok) {
+            SDL_Rect place{m_button.x + (m_button.w - m_ok->w) / 2, m_button.y + (m_button.h - m_ok->h) / 2,
+                           m_ok->w, m_ok->h};
+            SDL_BlitSurface(m_ok.get(), nullptr, &target, &place);
+        }
+    }
+
+private:
+    std::vector<SurfacePtr> m_lines;
+    SurfacePtr m_ok;
+    int m_skip = 0;
+    int m_width = 0;
+    int m_height = 0;
+    SDL_Rect m_button{0, 0, 0, 0};
+};
+
+// Whether the event ends the box.
+bool answers(const SDL_Event& event, Uint32 box, const SDL_Rect& button)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        return event.window.windowID == box && event.window.event == SDL_WINDOWEVENT_CLOSE;
+    case SDL_KEYDOWN:
+        return event.key.windowID == box
+            && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER
+                || event.key.keysym.sym == SDLK_SPACE || event.key.keysym.sym == SDLK_ESCAPE);
+    case SDL_MOUSEBUTTONUP: {
+        const SDL_Point at{event.button.x, event.button.y};
+        return event.button.windowID == box && event.button.button == SDL_BUTTON_LEFT
+            && SDL_PointInRect(&at, &button);
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether the event belongs to the box alone (the rest go back to the program's queue).
+bool isForBox(const SDL_Event& event, Uint32 box)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        return event.window.windowID == box;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return event.key.windowID == box;
+    case SDL_TEXTINPUT:
+        return event.text.windowID == box;
+    case SDL_MOUSEMOTION:
+        return event.motion.windowID == box;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.windowID == box;
+    default:
+        return false;
+    }
+}
+
+bool runBox(SDL_Window* parent, const std::string& caption, const std::string& text)
+{
+    TTF_Font* font = nullptr;
+    try {
+        const FontFace face = findFont({}, false);
+        font = TTF_OpenFontIndexDPI(face.path.c_str(), Points, face.index, 96, 96);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!font)
+        return false;
+    const std::unique_ptr<TTF_Font, FontRelease> owned(font);
+    const Box box(font, text);
+    const WindowPtr window(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            box.width(), box.height(), SDL_WINDOW_SHOWN));
+    if (!window)
+        return false;
+    if (parent)
+        SDL_SetWindowModalFor(window.get(), parent);
+    const Uint32 id = SDL_GetWindowID(window.get());
+    const auto paint = [&] {
+        if (SDL_Surface* pixels = SDL_GetWindowSurface(window.get())) {
+            box.draw(*pixels);
+            SDL_UpdateWindowSurface(window.get());
+        }
+    };
+    paint();
+    std::vector<SDL_Event> forProgram;
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        if (answers(event, id, box.button()))
+            break;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == id
+            && (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN))
+            paint();
+        if (!isForBox(event, id))
+            forProgram.push_back(event);
+    }
+    // What the program's loop was sent meanwhile, back in its order (ticks included, one per
+    // timer: they are not pushed again while one waits).
+    if (!forProgram.empty())
+        SDL_PeepEvents(forProgram.data(), int(forProgram.size()), SDL_ADDEVENT, 0, 0);
+    return true;
+}
+
+} // namespace
+
+bool showDrawnMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text)
+{
+    if (TTF_Init() != 0)
+        return false;
+    const bool shown = runBox(parent, caption, text);
+    TTF_Quit();
+    return shown;
+}
+
+} // namespace kimbo

@@ -1,0 +1,180 @@
+// Timers and posted calls reach the GUI thread as SDL events: coalesced ticks, dropped ticks
+// of stopped timers, calls run in order and freed at the end.
+#include "EventLoop.h"
+#include "PlayerApplication.h"
+#include "PlayerEvents.h"
+#include "SdlPoster.h"
+#include "SdlTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+using kimbo::EventLoop;
+using kimbo::SdlTimer;
+
+namespace {
+
+class SdlEventsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { app.emplace("Loving Kimbo Bear"); }
+    void TearDown() override { app.reset(); }
+
+    // Events of the player's type waiting with this code.
+    static int waiting(kimbo::PlayerEvents::Code code)
+    {
+        SDL_PumpEvents();
+        SDL_Event events[256];
+        const Uint32 type = kimbo::PlayerEvents::type();
+        const int got = SDL_PeepEvents(events, 256, SDL_PEEKEVENT, type, type);
+        int count = 0;
+        for (int i = 0; i < got; ++i)
+            count += events[i].user.code == code;
+        return count;
+    }
+
+    // Waits, without handling events, until `done` holds.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        const Uint64 deadline = SDL_GetTicks64() + 10000;
+        while (!done()) {
+            if (SDL_GetTicks64() > deadline)
+                return false;
+            SDL_Delay(1);
+        }
+        return true;
+    }
+
+    std::optional<kimbo::PlayerApplication> app;
+};
+
+// SDL's own timer, counting its calls on the timer thread: a clock to wait on.
+struct CallCounter
+{
+    std::atomic<int> calls{0};
+    SDL_TimerID id = 0;
+    explicit CallCounter(Uint32 interval)
+        : id(SDL_AddTimer(interval, &CallCounter::call, this))
+    {
+    }
+    ~CallCounter() { SDL_RemoveTimer(id); }
+    static Uint32 SDLCALL call(Uint32 interval, void* self)
+    {
+        ++static_cast<CallCounter*>(self)->calls;
+        return interval;
+    }
+};
+
+} // namespace
+
+TEST_F(SdlEventsTest, ATimerThatIsNotServedLeavesOneTickWaitingNotAPile)
+{
+    int ticks = 0;
+    SdlTimer timer([&] { ++ticks; });
+    timer.setInterval(1);
+    timer.start();
+    CallCounter clock(1);
+    ASSERT_TRUE(waitFor([&] { return clock.calls >= 30; }));
+    EXPECT_EQ(waiting(kimbo::PlayerEvents::TimerTick), 1);
+    EventLoop(nullptr).processUntil([&] { return ticks > 0; }, 10000);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(SdlEventsTest, StoppedHeldAndNeverTickingTimersDeliverNothing)
+{
+    int ticks = 0;
+    SdlTimer stopped([&] { ++ticks; });
+    stopped.setInterval(1);
+    stopped.start();
+    ASSERT_TRUE(waitFor([] { return waiting(kimbo::PlayerEvents::TimerTick) > 0; }));
+    stopped.stop();
+
+    SdlTimer held([&] { ++ticks; });
+    held.setInterval(1);
+    held.setHeld(true);
+    held.start();
+    SdlTimer zero([&] { ++ticks; });
+    zero.setInterval(0);
+    zero.start();
+    SdlTimer negative([&] { ++ticks; });
+    negative.setInterval(-5);
+    negative.start();
+    EXPECT_TRUE(held.enabled() && zero.enabled() && negative.enabled());
+    EXPECT_FALSE(held.running() || zero.running() || negative.running());
+
+    // The waiting tick of the stopped timer is dropped when the loop comes to it.
+    EventLoop(nullptr).processUntil([] { return waiting(kimbo::PlayerEvents::TimerTick) == 0; }, 10000);
+    EXPECT_EQ(ticks, 0);
+
+    held.setHeld(false);
+    EXPECT_TRUE(held.running());
+    EXPECT_TRUE(EventLoop(nullptr).processUntil([&] { return ticks > 0; }, 10000));
+}
+
+TEST_F(SdlEventsTest, ASingleShotTimerTicksOnceAndTurnsItselfOff)
+{
+    int ticks = 0;
+    SdlTimer once([&] { ++ticks; });
+    once.setInterval(1);
+    once.setSingleShot(true);
+    once.start();
+    EXPECT_TRUE(EventLoop(nullptr).processUntil([&] { return ticks > 0; }, 10000));
+    EXPECT_FALSE(once.enabled());
+    EXPECT_FALSE(once.running());
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(SdlEventsTest, CallsPostedFromAnotherThreadRunOnTheLoopInTheirOrder)
+{
+    kimbo::SdlPoster poster;
+    std::vector<int> ran;
+    const std::thread::id loopThread = std::this_thread::get_id();
+    bool onLoopThread = true;
+    std::thread sender([&] {
+        for (int i = 0; i < 100; ++i) {
+            poster.post([&, i] {
+                ran.push_back(i);
+                onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
+            });
+        }
+    });
+    sender.join();
+    EXPECT_TRUE(ran.empty()) << "a call ran inside post()";
+    EXPECT_TRUE(EventLoop(nullptr).processUntil([&] { return ran.size() == 100; }, 10000));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ran[std::size_t(i)], i);
+    EXPECT_TRUE(onLoopThread);
+}
+
+TEST_F(SdlEventsTest, CallsStillQueuedAreFreedUnrunAndOtherEventsStay)
+{
+    kimbo::SdlPoster poster;
+    const auto held = std::make_shared<int>(7);
+    bool ran = false;
+    poster.post([held, &ran] { ran = *held == 7; });
+    kimbo::PlayerEvents::push(kimbo::PlayerEvents::CloseRequest);
+    EXPECT_EQ(held.use_count(), 2);
+    kimbo::SdlPoster::discardQueued();
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(waiting(kimbo::PlayerEvents::PostedCall), 0);
+    EXPECT_EQ(waiting(kimbo::PlayerEvents::CloseRequest), 1);
+}
+
+TEST_F(SdlEventsTest, AnErrorEscapingAHandlerIsReportedAndTheLoopGoesOn)
+{
+    kimbo::SdlPoster poster;
+    bool after = false;
+    poster.post([] { throw std::runtime_error("broken handler"); });
+    poster.post([&] { after = true; });
+    testing::internal::CaptureStderr();
+    EventLoop(nullptr).processUntil([&] { return after; }, 10000);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(after);
+    EXPECT_NE(report.find("broken handler"), std::string::npos) << report;
+}

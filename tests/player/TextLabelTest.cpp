@@ -1,0 +1,149 @@
+// The text label and the fonts it finds: sizes, line breaks, what is drawn, the fallback face.
+#include "FontFinder.h"
+#include "SdlSurfaces.h"
+#include "TextLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <string>
+
+using kimbo::FontFace;
+using kimbo::LabelFont;
+using kimbo::TextLabel;
+using kimbo::test::argbAt;
+using kimbo::test::rgb;
+
+namespace {
+
+LabelFont font(const std::string& family, int points, bool bold = false)
+{
+    LabelFont f;
+    f.family = family;
+    f.setPointSize(points);
+    f.bold = bold;
+    return f;
+}
+
+class TextLabelTest : public ::testing::Test
+{
+protected:
+    TextLabelTest()
+        : label("LoveText")
+    {
+        label.setGeometry({32, 232, 0, 0});
+        label.setVisibleArea({0, 0, 375, 284});
+        label.setFont(font("DejaVu Sans", 14, true));
+    }
+    TextLabel label;
+};
+
+int lightPixels(const SDL_Surface& picture, const SDL_Rect& area)
+{
+    int count = 0;
+    for (int y = area.y; y < area.y + area.h && y < picture.h; ++y)
+        for (int x = area.x; x < area.x + area.w && x < picture.w; ++x)
+            count += (argbAt(picture, x, y) & 0xFF) > 128;
+    return count;
+}
+
+} // namespace
+
+TEST(FontFinder, FamiliesAreFoundInTheAskedWeight)
+{
+    const FontFace regular = kimbo::findFont("DejaVu Sans", false);
+    const FontFace bold = kimbo::findFont("dejavu sans", true);
+    EXPECT_EQ(regular.family, "DejaVu Sans");
+    EXPECT_FALSE(regular.bold);
+    EXPECT_TRUE(bold.bold);
+    EXPECT_NE(regular.path, bold.path);
+}
+
+TEST(FontFinder, AMissingFamilyFallsBackToTheSansFaceWithOneNote)
+{
+    testing::internal::CaptureStderr();
+    const FontFace first = kimbo::findFont("Kimbo No Such Family", false);
+    const FontFace again = kimbo::findFont("Kimbo No Such Family", true);
+    const FontFace sans = kimbo::findFont("", false);
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first.path, sans.path);
+    EXPECT_FALSE(again.path.empty());
+    EXPECT_NE(notes.find("\"Kimbo No Such Family\""), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Kimbo No Such Family"), notes.rfind("Kimbo No Such Family")) << notes;
+}
+
+TEST_F(TextLabelTest, FontIsReadOnlyWhenTheFirstTextComes)
+{
+    EXPECT_FALSE(label.fontLoaded());
+    label.setText("");
+    EXPECT_FALSE(label.fontLoaded());
+    EXPECT_EQ(label.geometry().w, 0);
+    label.setText("Happy birthday!");
+    EXPECT_TRUE(label.fontLoaded());
+    EXPECT_EQ(label.fontFamily(), "DejaVu Sans");
+}
+
+TEST_F(TextLabelTest, SizesItselfToItsTextWithoutWrapping)
+{
+    label.setText("Hi");
+    const SDL_Rect small = label.geometry();
+    label.setText("Hi there, my friend, happy birthday to you and yours!");
+    const SDL_Rect wide = label.geometry();
+    EXPECT_EQ(wide.x, 32);
+    EXPECT_EQ(wide.y, 232);
+    EXPECT_GT(wide.w, 3 * small.w);
+    EXPECT_GT(wide.w, 375 - 32); // beyond the window: neither wrapped nor shrunk
+    EXPECT_EQ(wide.h, small.h);
+    label.setText("");
+    EXPECT_EQ(label.geometry().w, 0);
+    EXPECT_EQ(label.geometry().h, 0);
+}
+
+TEST_F(TextLabelTest, LineBreaksInTheTextStartNewLines)
+{
+    label.setText("one");
+    const int single = label.geometry().h;
+    for (const char* text : {"one\ntwo", "one\rtwo", "one\r\ntwo"}) {
+        label.setText(text);
+        EXPECT_GT(label.geometry().h, single + single / 2) << text;
+        EXPECT_LT(label.geometry().h, 3 * single) << text;
+    }
+}
+
+TEST_F(TextLabelTest, PointsAreAt96DotsPerInchAndPixelHeightsAsGiven)
+{
+    label.setText("Hg");
+    const int fourteenPoints = label.geometry().h;
+    LabelFont pixels = label.font();
+    pixels.setPixelHeight(14 * 96 / 72 + 1); // 18.67 pixels rounded up
+    label.setFont(pixels);
+    EXPECT_NEAR(label.geometry().h, fourteenPoints, 2);
+}
+
+TEST_F(TextLabelTest, DrawsItsTextInItsColourOverWhatLiesBeneath)
+{
+    label.setColor({255, 255, 255, 255});
+    label.setText("Happy birthday!");
+    const kimbo::SurfacePtr picture = kimbo::test::filledSurface(375, 284, rgb(0, 0, 0));
+    label.draw(*picture, {0, 0, 375, 284});
+    EXPECT_GT(lightPixels(*picture, label.geometry()), 100);
+    EXPECT_EQ(lightPixels(*picture, {0, 0, 375, 230}), 0);
+    // Only the area asked for is drawn.
+    const kimbo::SurfacePtr part = kimbo::test::filledSurface(375, 284, rgb(0, 0, 0));
+    label.draw(*part, {0, 0, 60, 284});
+    EXPECT_EQ(lightPixels(*part, {60, 0, 315, 284}), 0);
+    EXPECT_GT(lightPixels(*part, {0, 0, 60, 284}), 0);
+}
+
+TEST_F(TextLabelTest, HugeTextsAreMeasuredAndDrawnOnlyAsFarAsTheyCanBeSeen)
+{
+    label.setColor({255, 255, 255, 255});
+    label.setText(std::string(1 << 20, 'W'));
+    EXPECT_GT(label.geometry().w, 375);
+    label.setFont(font("DejaVu Sans", 2147483647));
+    label.setText("Happy birthday!");
+    EXPECT_GT(label.geometry().h, 284);
+    const kimbo::SurfacePtr picture = kimbo::test::filledSurface(375, 284, rgb(0, 0, 0));
+    label.draw(*picture, {0, 0, 375, 284});
+}
