@@ -1,7 +1,7 @@
 # The files the maker copies into every greeting, read from the one table in
 # script/GreetingFolder.cpp: the libraries are laid into bin/ beside the player (where the maker
-# takes them from), each under its soname and with the run path $ORIGIN, so that a carried
-# library finds the others it loads beside it.
+# takes them from), each under its soname; a library that loads another carried one gets the run
+# path $ORIGIN, so that it finds that one beside it.
 #
 # Sets KIMBO_GREETING_LIBRARIES (the libraries' file names) and writes greeting-files.txt into
 # the build folder (every file of the table, one per line) for the tests.
@@ -40,9 +40,19 @@ foreach(soname ${KIMBO_GREETING_LIBRARIES})
     NO_CACHE REQUIRED NO_DEFAULT_PATH)
   file(REAL_PATH ${KIMBO_LIB_${soname}} real)
   set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname})
+  # Only a library that loads another carried one gets the run path: adding it grows the file.
+  execute_process(COMMAND ${KIMBO_PATCHELF} --print-needed ${real}
+    OUTPUT_VARIABLE needed OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" needed "${needed}")
+  set(look_beside)
+  foreach(other ${KIMBO_GREETING_LIBRARIES})
+    if(other IN_LIST needed)
+      set(look_beside COMMAND ${KIMBO_PATCHELF} --set-rpath $ORIGIN ${copy})
+    endif()
+  endforeach()
   add_custom_command(OUTPUT ${copy}
     COMMAND ${CMAKE_COMMAND} -E copy ${real} ${copy}
-    COMMAND ${KIMBO_PATCHELF} --set-rpath $ORIGIN ${copy}
+    ${look_beside}
     DEPENDS ${real}
     COMMENT "Placing ${soname} beside KimboApp"
     VERBATIM)
