@@ -9,6 +9,9 @@ namespace kimbo {
 // connection to the display is used to read the desktop's settings).
 int displayScale(SDL_Window* window);
 
+// The scale the environment alone tells, before any display is open: GDK_SCALE's, else 1.
+int likelyDisplayScale();
+
 // The scale a desktop setting asks for: GDK_SCALE's value when set, else the X resources'
 // Xft.dpi (192 dots per inch and more is double density); empty texts ask for nothing.
 int scaleFromSettings(const char* gdkScale, const char* xftDpi);

@@ -47,6 +47,11 @@ int scaleFromSettings(const char* gdkScale, const char* xftDpi)
     return 1;
 }
 
+int likelyDisplayScale()
+{
+    return scaleFromSettings(std::getenv("GDK_SCALE"), nullptr);
+}
+
 int displayScale(SDL_Window* window)
 {
     const char* gdkScale = std::getenv("GDK_SCALE");

@@ -4,6 +4,9 @@
 #include "EmbeddedPictures.h"
 #include "PngPicture.h"
 
+#include <future>
+#include <mutex>
+
 namespace kimbo::PlayerArt {
 
 namespace {
@@ -19,7 +22,57 @@ SurfacePtr decode(const embedded::Bytes& bytes, int scale, Uint32 format,
     return decodePng(bytes.data, bytes.size, how);
 }
 
+// The window format of an X desktop's 24-bit visual, which the early pictures are decoded for.
+constexpr Uint32 UsualWindowFormat = SDL_PIXELFORMAT_RGB888;
+
+// Pictures started early, each taken once.
+struct Early
+{
+    std::mutex mutex;
+    int scale = 0;
+    std::future<SurfacePtr> skin;
+    std::future<SurfacePtr> bear;
+    std::future<SurfacePtr> hug;
+};
+
+Early& early()
+{
+    static Early pictures;
+    return pictures;
+}
+
+// The early picture for `scale` in `format`, or nothing when there is none.
+SurfacePtr takeEarly(std::future<SurfacePtr> Early::*which, int scale, Uint32 format)
+{
+    std::future<SurfacePtr> picture;
+    {
+        Early& pictures = early();
+        const std::lock_guard lock(pictures.mutex);
+        if (pictures.scale != scale || !(pictures.*which).valid())
+            return nullptr;
+        picture = std::move(pictures.*which);
+    }
+    SurfacePtr surface = picture.get();
+    if (surface && surface->format->format != format)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), format, 0));
+    return surface;
+}
+
 } // namespace
+
+void startDecoding(int scale)
+{
+    Early& pictures = early();
+    const std::lock_guard lock(pictures.mutex);
+    pictures.scale = scale;
+    const Uint32 sheets = sheetFormat(UsualWindowFormat);
+    pictures.skin = std::async(std::launch::async, [scale] {
+        return decode(embedded::skin, scale, UsualWindowFormat, SDL_Color{255, 0, 255, 255});
+    });
+    pictures.bear = std::async(std::launch::async, [scale, sheets] {
+        return decode(embedded::bear, scale, sheets);
+    });
+}
 
 Uint32 sheetFormat(Uint32 windowFormat)
 {
@@ -39,16 +92,22 @@ Uint32 sheetFormat(Uint32 windowFormat)
 
 SurfacePtr skin(int scale, Uint32 windowFormat)
 {
+    if (SurfacePtr early = takeEarly(&Early::skin, scale, windowFormat))
+        return early;
     return decode(embedded::skin, scale, windowFormat, SDL_Color{255, 0, 255, 255});
 }
 
 SurfacePtr bear(int scale, Uint32 windowFormat)
 {
+    if (SurfacePtr early = takeEarly(&Early::bear, scale, sheetFormat(windowFormat)))
+        return early;
     return decode(embedded::bear, scale, sheetFormat(windowFormat));
 }
 
 SurfacePtr hug(int scale, Uint32 windowFormat)
 {
+    if (SurfacePtr early = takeEarly(&Early::hug, scale, sheetFormat(windowFormat)))
+        return early;
     return decode(embedded::hug, scale, sheetFormat(windowFormat));
 }
 

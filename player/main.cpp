@@ -1,5 +1,7 @@
 // KimboApp: plays the greeting in the folder that holds the program.
+#include "DisplayScale.h"
 #include "PlayerApplication.h"
+#include "PlayerArt.h"
 #include "PlayerWindow.h"
 #include "SdlPlayerDialogs.h"
 #include "main_form.h"
@@ -10,6 +12,8 @@
 int main(int, char**)
 {
     try {
+        // The pictures decode while the display opens.
+        kimbo::PlayerArt::startDecoding(kimbo::likelyDisplayScale());
         kimbo::PlayerApplication app("Loving Kimbo Bear");
         TMainForm::Platform platform;
         platform.dialogs = std::make_shared<kimbo::SdlPlayerDialogs>(app.title());

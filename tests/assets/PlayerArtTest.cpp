@@ -237,3 +237,36 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest,
                          ::testing::Values(PictureAtScale{kPictures[1], 1}, PictureAtScale{kPictures[1], 2},
                                            PictureAtScale{kPictures[2], 1}, PictureAtScale{kPictures[2], 2}),
                          [](const auto& info) { return nameOf(info.param); });
+
+namespace {
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b)
+{
+    if (a.w != b.w || a.h != b.h)
+        return false;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const Argb p = pixel(a, x, y);
+            const Argb q = pixel(b, x, y);
+            if (p.a != q.a || p.r != q.r || p.g != q.g || p.b != q.b)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// Pictures started before the display opens are the same as those decoded when asked for,
+// in whatever format the window turns out to have, and only for the scale they were started at.
+TEST(EarlyPictures, AreTheSamePicturesInTheWindowsFormatAndScale)
+{
+    kimbo::PlayerArt::startDecoding(1);
+    const SurfacePtr skin = kimbo::PlayerArt::skin(1, SDL_PIXELFORMAT_ARGB8888);
+    const SurfacePtr bear = kimbo::PlayerArt::bear(2, WindowFormat);
+    const SurfacePtr earlyBear = kimbo::PlayerArt::bear(1, WindowFormat);
+    ASSERT_TRUE(skin && bear && earlyBear);
+    EXPECT_EQ(skin->format->format, Uint32(SDL_PIXELFORMAT_ARGB8888));
+    EXPECT_TRUE(samePixels(*skin, *kimbo::PlayerArt::skin(1, WindowFormat)));
+    EXPECT_EQ(bear->w, 3000);
+    EXPECT_TRUE(samePixels(*earlyBear, *kimbo::PlayerArt::bear(1, WindowFormat)));
+}
