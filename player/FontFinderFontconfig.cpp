@@ -34,8 +34,23 @@ std::string stringOf(FcPattern* pattern, const char* object, int n = 0)
     return reinterpret_cast<const char*>(value);
 }
 
-// The best match fontconfig gives for the pattern, after its usual substitutions.
-PatternPtr bestMatch(const std::string& family, bool bold)
+struct FontSetRelease
+{
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetRelease>;
+
+// The catalogue is asked from one thread at a time; what it answered is kept for the run.
+std::mutex catalogueMutex;
+
+void startCatalogue()
+{
+    if (!FcInit())
+        throw std::runtime_error("Cannot read the font catalogue");
+}
+
+// The pattern that asks for the family in the weight, after fontconfig's usual substitutions.
+PatternPtr request(const std::string& family, bool bold)
 {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern)
@@ -46,6 +61,13 @@ PatternPtr bestMatch(const std::string& family, bool bold)
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// The best match fontconfig gives for the family in the weight.
+PatternPtr bestMatch(const std::string& family, bool bold)
+{
+    const PatternPtr pattern = request(family, bold);
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     if (!match || result != FcResultMatch || stringOf(match.get(), FC_FILE).empty())
@@ -65,6 +87,16 @@ bool isOfFamily(FcPattern* match, const std::string& family)
     }
 }
 
+// Whether the face has outlines that the OpenType tools read: TrueType or CFF.
+bool isOpenTypeOutline(FcPattern* font)
+{
+    FcBool scalable = FcFalse;
+    if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
+        return false;
+    const std::string format = stringOf(font, FC_FONTFORMAT);
+    return format == "TrueType" || format == "CFF";
+}
+
 FontFace faceOf(FcPattern* match)
 {
     FontFace face;
@@ -82,16 +114,14 @@ FontFace faceOf(FcPattern* match)
 FontFace findFont(const std::string& family, bool bold)
 {
     // Found faces are kept for the run: the catalogue is asked once for each.
-    static std::mutex mutex;
     static std::map<std::pair<std::string, bool>, FontFace> found;
     static std::set<std::string> noted;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(catalogueMutex);
     const auto key = std::make_pair(family, bold);
     if (const auto known = found.find(key); known != found.end())
         return known->second;
 
-    if (!FcInit())
-        throw std::runtime_error("Cannot read the font catalogue");
+    startCatalogue();
     FontFace face;
     if (!family.empty()) {
         PatternPtr match = bestMatch(family, bold);
@@ -106,6 +136,49 @@ FontFace findFont(const std::string& family, bool bold)
         }
     }
     found.emplace(key, face);
+    return face;
+}
+
+std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
+                                         char32_t character)
+{
+    // The catalogue's faces for a family, best first, are sorted once for the run; those that
+    // add no character to the ones before them are left out.
+    static std::map<std::pair<std::string, bool>, FontSetPtr> sorted;
+    const std::lock_guard lock(catalogueMutex);
+    const auto key = std::make_pair(family, bold);
+    auto known = sorted.find(key);
+    if (known == sorted.end()) {
+        startCatalogue();
+        const PatternPtr pattern = request(family.empty() ? std::string("sans-serif") : family, bold);
+        FcResult result = FcResultNoMatch;
+        FontSetPtr faces(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+        known = sorted.emplace(key, std::move(faces)).first;
+    }
+    FcFontSet* faces = known->second.get();
+    if (!faces)
+        return std::nullopt;
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcPattern* font = faces->fonts[i];
+        FcCharSet* characters = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch
+            || !FcCharSetHasChar(characters, FcChar32(character)) || !isOpenTypeOutline(font)
+            || stringOf(font, FC_FILE).empty())
+            continue;
+        return faceOf(font);
+    }
+    return std::nullopt;
+}
+
+std::optional<FontFace> faceOfFile(const std::string& path, int index)
+{
+    int count = 0;
+    PatternPtr described(FcFreeTypeQuery(text(path), unsigned(index), nullptr, &count));
+    if (!described)
+        return std::nullopt;
+    FontFace face = faceOf(described.get());
+    face.path = path;
+    face.index = index;
     return face;
 }
 

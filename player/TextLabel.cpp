@@ -1,20 +1,15 @@
 // A text label with a transparent background that sizes itself to its text.
 #include "TextLabel.h"
 
-#include "FontFinder.h"
+#include "FontChain.h"
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 #include <utility>
 
 namespace kimbo {
 
 namespace {
 
-// Characters are never drawn larger than this many design pixels: a larger size could show no
-// more than a corner of one letter, and would cost time and memory for nothing.
-constexpr int MaxCharacterPixels = 1000;
 // The most of one line that is ever measured: far more than any window shows.
 constexpr std::size_t MaxMeasuredBytes = 4096;
 
@@ -29,18 +24,9 @@ std::size_t characterBoundary(const std::string& text, std::size_t limit)
     return limit;
 }
 
-int widthOf(TTF_Font* font, const std::string& text)
-{
-    int w = 0;
-    int h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
-}
-
 // The shortest prefix of `text` (at a character boundary) at least `width` pixels wide; the
 // whole text when it is narrower.
-std::string visiblePrefix(TTF_Font* font, const std::string& text, int width)
+std::string visiblePrefix(FontChain& font, const std::string& text, int width)
 {
     if (width <= 0)
         return {};
@@ -54,7 +40,7 @@ std::string visiblePrefix(TTF_Font* font, const std::string& text, int width)
     std::size_t high = ends.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (widthOf(font, text.substr(0, ends[middle])) >= width)
+        if (font.width(text.substr(0, ends[middle])) >= width)
             high = middle;
         else
             low = middle + 1;
@@ -85,13 +71,7 @@ TextLabel::TextLabel(std::string name)
 {
 }
 
-TextLabel::~TextLabel()
-{
-    m_rendered.clear();
-    closeFont();
-    if (m_ttfStarted)
-        TTF_Quit();
-}
+TextLabel::~TextLabel() = default;
 
 void TextLabel::setText(std::string text)
 {
@@ -132,38 +112,18 @@ void TextLabel::setVisibleArea(const SDL_Rect& area)
 
 void TextLabel::closeFont()
 {
-    if (m_ttf) {
-        TTF_CloseFont(m_ttf);
-        m_ttf = nullptr;
-    }
+    m_rendered.clear();
+    m_chain.reset();
     m_renderedValid = false;
 }
 
-TTF_Font* TextLabel::loadedFont()
+FontChain& TextLabel::loadedFont()
 {
-    if (m_ttf)
-        return m_ttf;
-    if (!m_ttfStarted) {
-        if (TTF_Init() != 0)
-            throw std::runtime_error(std::string("Cannot start the font engine: ") + TTF_GetError());
-        m_ttfStarted = true;
+    if (!m_chain) {
+        m_chain = std::make_unique<FontChain>(m_font, m_scale);
+        m_loadedFamily = m_chain->face(0).family;
     }
-    const FontFace face = findFont(m_font.family, m_font.bold);
-    // Points are at 96 dots per inch, pixel heights at 72 (one point a pixel); both times the
-    // desktop's density. The size is the height of the characters (the em).
-    int size = m_font.pointSize > 0 ? m_font.pointSize : m_font.pixelHeight;
-    const unsigned dpi = unsigned(m_font.pointSize > 0 ? 96 : 72) * unsigned(m_scale);
-    if (size <= 0)
-        size = 1;
-    const int largest = m_font.pointSize > 0 ? MaxCharacterPixels * 72 / 96 : MaxCharacterPixels;
-    size = std::min(size, largest);
-    m_ttf = TTF_OpenFontIndexDPI(face.path.c_str(), size, face.index, dpi, dpi);
-    if (!m_ttf)
-        throw std::runtime_error("Cannot read the font " + face.path + ": " + TTF_GetError());
-    // A family without a bold face is drawn bold by thickening its regular one.
-    TTF_SetFontStyle(m_ttf, m_font.bold && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    m_loadedFamily = face.family;
-    return m_ttf;
+    return *m_chain;
 }
 
 void TextLabel::layOut()
@@ -175,44 +135,47 @@ void TextLabel::layOut()
         setGeometry({before.x, before.y, 0, 0});
         return;
     }
-    TTF_Font* font = loadedFont();
-    const int skip = TTF_FontLineSkip(font);
+    FontChain& font = loadedFont();
     const int visibleWidth = std::max(0, m_visible.x + m_visible.w - before.x);
     const int visibleBottom = m_visible.y + m_visible.h;
+    // A line is as high as the first face makes it, and higher where a face of the chain that
+    // draws some of it reaches further up or down.
+    const int plainHeight = font.metrics({}).height;
     int width = 0;
     int y = 0;
+    int lastHeight = plainHeight;
     const std::vector<std::string> lines = splitLines(m_text);
     for (const std::string& line : lines) {
         // Lines below the visible area are counted, not measured.
+        int extra = 0;
         if (before.y + y < visibleBottom) {
             const std::string measured = line.substr(0, characterBoundary(line, MaxMeasuredBytes));
-            const int lineWidth = widthOf(font, measured);
+            const int lineWidth = font.width(measured);
             width = std::max(width, lineWidth);
-            m_lines.push_back({lineWidth <= visibleWidth ? measured
-                                                         : visiblePrefix(font, measured, visibleWidth),
-                               y});
+            std::string shown = lineWidth <= visibleWidth
+                                    ? measured
+                                    : visiblePrefix(font, measured, visibleWidth);
+            lastHeight = font.metrics(font.runs(shown)).height;
+            extra = lastHeight - plainHeight;
+            m_lines.push_back({std::move(shown), y});
         }
-        y += skip;
+        y += font.lineSkip() + extra;
     }
-    const int height = lines.size() == 1 ? TTF_FontHeight(font) : y;
+    const int height = lines.size() == 1 ? lastHeight : y;
     setGeometry({before.x, before.y, width, height});
 }
 
 void TextLabel::renderLines() const
 {
     m_rendered.clear();
-    for (const Line& line : m_lines) {
-        SurfacePtr rendered;
-        if (!line.text.empty())
-            rendered.reset(TTF_RenderUTF8_Blended(m_ttf, line.text.c_str(), m_color));
-        m_rendered.push_back(std::move(rendered));
-    }
+    for (const Line& line : m_lines)
+        m_rendered.push_back(m_chain->render(m_chain->runs(line.text), m_color));
     m_renderedValid = true;
 }
 
 void TextLabel::draw(SDL_Surface& target, const SDL_Rect& area) const
 {
-    if (m_lines.empty() || !m_ttf)
+    if (m_lines.empty() || !m_chain)
         return;
     if (!m_renderedValid)
         renderLines();

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "Control.h"
+#include "LabelFont.h"
 #include "SdlHandles.h"
-
-#include <SDL_ttf.h>
 
 #include <memory>
 #include <string>
@@ -12,30 +11,11 @@
 
 namespace kimbo {
 
-// The label's font: a family, a size and a weight. The size is either a character height in
-// pixels or points at 96 dots per inch, whichever was set last.
-struct LabelFont
-{
-    std::string family; // empty: the desktop's sans face
-    int pixelHeight = 0;
-    int pointSize = 0;
-    bool bold = false;
-
-    void setPixelHeight(int pixels)
-    {
-        pixelHeight = pixels;
-        pointSize = 0;
-    }
-    void setPointSize(int points)
-    {
-        pointSize = points;
-        pixelHeight = 0;
-    }
-    bool operator==(const LabelFont&) const = default;
-};
+class FontChain;
 
 // Draws its text straight over what lies beneath, line breaks in the text starting new lines.
-// The font is looked up and loaded when the first text that is not empty is set, not before.
+// The font is looked up and loaded when the first text that is not empty is set, not before;
+// each character is drawn with the first face of the font's chain that has it (FontChain).
 // Only what can be seen is drawn: text beyond the visible area (the window) is left out.
 class TextLabel : public Control
 {
@@ -58,8 +38,8 @@ public:
     // The part of the window where anything can be seen, in window pixels.
     void setVisibleArea(const SDL_Rect& area);
 
-    // Whether a font file was read, and which.
-    bool fontLoaded() const { return m_ttf != nullptr; }
+    // Whether a font file was read, and the family of the chain's first face.
+    bool fontLoaded() const { return m_chain != nullptr; }
     const std::string& fontFamily() const { return m_loadedFamily; }
 
     void draw(SDL_Surface& target, const SDL_Rect& area) const override;
@@ -71,7 +51,7 @@ private:
         int y = 0;        // from the label's top
     };
 
-    TTF_Font* loadedFont();
+    FontChain& loadedFont();
     void closeFont();
     void layOut();
     void renderLines() const;
@@ -82,8 +62,7 @@ private:
     int m_scale = 1;
     SDL_Rect m_visible{0, 0, 1 << 16, 1 << 16};
 
-    bool m_ttfStarted = false;
-    TTF_Font* m_ttf = nullptr;
+    std::unique_ptr<FontChain> m_chain;
     std::string m_loadedFamily;
     std::vector<Line> m_lines;
     mutable std::vector<SurfacePtr> m_rendered; // one per line, made when first drawn

@@ -7,6 +7,7 @@
 #include "LabelColor.h"
 #include "PlayerArt.h"
 #include "PlayerEvents.h"
+#include "PlayerScreen.h"
 #include "ScriptDocument.h"
 #include "SdlPlayerDialogs.h"
 #include "SdlPlayerWindow.h"
@@ -94,7 +95,6 @@ void TMainForm::createControls()
     const Uint32 format = m_window->pixelFormat();
     const int scale = m_scale;
     auto bearSheet = std::async(std::launch::async, [scale, format] { return PlayerArt::bear(scale, format); });
-    m_hugDecoding = std::async(std::launch::async, [scale, format] { return PlayerArt::hug(scale, format); });
 
     m_window->setSize(DesignClientWidth * m_scale, DesignClientHeight * m_scale);
     m_window->centre();
@@ -125,10 +125,12 @@ void TMainForm::createControls()
     Sprites.setAnimated(true);
 
     LoveText.setRepaint(repaintArea);
-    LoveText.setGeometry(scaled(32, 232, 0, 0));
+    LoveText.setGeometry(scaled(PlayerScreen::LineLeft, PlayerScreen::LineTop, 0, 0));
     LoveText.setScale(m_scale);
     LoveText.setVisibleArea({0, 0, m_window->size().x, m_window->size().y});
     LabelFont font;
+    // The fonts the greeting carries, beside the program, come first.
+    font.carriedFolder = m_folder;
     font.family = "Tahoma";
     font.setPixelHeight(15);
     font.bold = true;
@@ -280,12 +282,31 @@ void TMainForm::startMusic()
     m_music->setLoop(m_songRepeat);
 }
 
+// The hug sheet is prepared here and decoded only when it is about to be needed: from the tick
+// that shows the last line, on a thread of its own, so that neither the window's first
+// appearance nor the lines before wait for it or hold its pixels.
 void TMainForm::prepareHugSheet()
 {
-    // Taken already when the last line's tick came while start-up waited on a report.
-    if (!m_hugDecoding.valid())
+    m_hugPrepared = true;
+}
+
+void TMainForm::startHugDecoding()
+{
+    if (!m_hugPrepared || m_hugSheet || m_hugDecoding.valid())
         return;
-    m_hugSheet = m_hugDecoding.get();
+    const int scale = m_scale;
+    const Uint32 format = m_window->pixelFormat();
+    m_hugDecoding = std::async(std::launch::async,
+                               [scale, format] { return PlayerArt::hug(scale, format); });
+}
+
+const SDL_Surface* TMainForm::hugSheet()
+{
+    if (!m_hugSheet && m_hugPrepared) {
+        startHugDecoding();
+        m_hugSheet = m_hugDecoding.get();
+    }
+    return m_hugSheet.get();
 }
 
 void TMainForm::Timer1Timer()
@@ -294,6 +315,8 @@ void TMainForm::Timer1Timer()
     if (m_lineIndex <= count - 2) {
         ++m_lineIndex;
         showLine(m_lines.at(std::size_t(m_lineIndex)));
+        if (m_lineIndex == count - 1)
+            startHugDecoding();
         return;
     }
     // The last line stays; one tick after it the bear hugs, and no tick comes again.
@@ -302,7 +325,7 @@ void TMainForm::Timer1Timer()
     // loop) prepares the hug sheet here rather than lose it.
     if (m_creating)
         runReported([this] { prepareHugSheet(); });
-    if (m_hugSheet) {
+    if (hugSheet()) {
         Sprites.setSpriteCount(HugFrameCount);
         Sprites.setSprite(*m_hugSheet);
     }

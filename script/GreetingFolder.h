@@ -1,6 +1,7 @@
 // The files of a greeting folder, and where the maker takes them from, in one place.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@ namespace kimbo::GreetingFolder {
 inline constexpr std::string_view ScriptFileName = "kimbo.script";
 // The song name written when no song was chosen.
 inline constexpr std::string_view NoSong = "Song...";
+
+// The fonts the greeting carries beside the player, in the order the player tries them: the
+// chosen font cut down to the lines' characters, then the faces that draw the characters it
+// lacks. The maker writes as many as the lines need and removes the others of these names.
+inline constexpr std::array<std::string_view, 8> CarriedFontNames{
+    "kimbo-font.ttf",   "kimbo-font-2.ttf", "kimbo-font-3.ttf", "kimbo-font-4.ttf",
+    "kimbo-font-5.ttf", "kimbo-font-6.ttf", "kimbo-font-7.ttf", "kimbo-font-8.ttf"};
 
 // One file the maker copies from beside itself into the greeting folder.
 struct ShippedFile
