@@ -3,11 +3,14 @@
 
 #include "FileCopy.h"
 #include "GreetingFolder.h"
+#include "GreetingFonts.h"
 #include "GreetingSettings.h"
 #include "ScriptDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
 
 namespace kimbo {
 
@@ -35,6 +38,59 @@ bool sameFileName(const std::string& a, std::string_view b)
 #endif
 }
 
+// The file's bytes in place of a file of that name, or why not.
+std::optional<QString> writeWholeFile(const QString& target, const std::string& bytes)
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return QStringLiteral("cannot write it: %1").arg(why);
+    }
+    if (!out.commit())
+        return QStringLiteral("cannot write it: %1").arg(out.errorString());
+    return std::nullopt;
+}
+
+// The fonts that draw the lines, beside the player; carried fonts an earlier make left under
+// the names these lines don't use go, so that the player does not take them for this
+// greeting's.
+void writeFonts(const GreetingSettings& settings, const QString& folder, WrittenGreeting& written)
+{
+    LabelFont font;
+    font.family = settings.fontName;
+    font.setPointSize(int(settings.fontSize));
+    font.bold = settings.bold;
+    GreetingFonts fonts;
+    try {
+        fonts = greetingFonts(font, settings.lines);
+    } catch (const std::exception& error) {
+        written.failures << QStringLiteral("%1: %2").arg(
+            fromStd(std::string(GreetingFolder::CarriedFontNames.front())),
+            QString::fromStdString(error.what()));
+    }
+    for (const CarriedFont& carried : fonts.carried) {
+        const std::optional<QString> why = writeWholeFile(inFolder(folder, carried.name), carried.bytes);
+        if (why) {
+            written.failures << QStringLiteral("%1: %2").arg(fromStd(carried.name), *why);
+            continue;
+        }
+        written.files << fromStd(carried.name);
+        written.carriedFonts << QStringLiteral("%1 (%2)").arg(
+            fromStd(carried.family), QLocale::c().formattedDataSize(qint64(carried.bytes.size()), 0,
+                                                        QLocale::DataSizeTraditionalFormat));
+    }
+    for (std::size_t i = fonts.carried.size(); i < GreetingFolder::CarriedFontNames.size(); ++i) {
+        const QString stale = inFolder(folder, std::string(GreetingFolder::CarriedFontNames[i]));
+        if (QFileInfo(stale).isFile() && !QFile::remove(stale))
+            written.failures << QStringLiteral("%1: cannot remove the font of an earlier greeting")
+                                    .arg(QFileInfo(stale).fileName());
+    }
+    for (const std::string& family : fonts.forbidden)
+        written.forbiddenFonts << fromStd(family);
+}
+
 } // namespace
 
 std::optional<QString> greetingRefusal(const QString& sourceFolder,
@@ -59,6 +115,8 @@ std::optional<QString> greetingRefusal(const QString& sourceFolder,
     std::vector<std::string_view> own{GreetingFolder::ScriptFileName};
     for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
         own.push_back(file.target);
+    own.insert(own.end(), GreetingFolder::CarriedFontNames.begin(),
+               GreetingFolder::CarriedFontNames.end());
     for (const std::string_view name : own) {
         if (sameFileName(settings.songName, name)) {
             const QString song = fromStd(settings.songName);
@@ -92,6 +150,7 @@ WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& se
     };
     for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
         copy(inFolder(sourceFolder, file.source), file.target, file.executable);
+    writeFonts(settings, folder, written);
     if (settings.songName != GreetingFolder::NoSong)
         copy(songPath, settings.songName, false);
     return written;

@@ -17,17 +17,23 @@ struct WrittenGreeting
     QStringList files;
     // One "name: why" for each file that could not be written.
     QStringList failures;
+    // The fonts carried, one "family (size)" each, in the order the player tries them.
+    QStringList carriedFonts;
+    // The families that draw some of the lines but whose licence forbids carrying them.
+    QStringList forbiddenFonts;
 };
 
 // Why no greeting can be made with `settings` from the files in `sourceFolder`, or nothing:
 // the player or a library is missing there, or the song bears the name of one of the
-// greeting's own files, which it would replace.
+// greeting's own files (a carried font's included), which it would replace.
 std::optional<QString> greetingRefusal(const QString& sourceFolder,
                                        const GreetingSettings& settings);
 
 // Writes the greeting into `folder`: `script` filled from `settings` and saved (when it cannot
 // be, FileCreateError leaves and nothing else is written), then every shipped file from
-// `sourceFolder` and, when a song was chosen, the song from `songPath`. Every copy is tried.
+// `sourceFolder`, the fonts that draw the lines (GreetingFonts; carried fonts of an earlier
+// make that these lines don't need are removed) and, when a song was chosen, the song from
+// `songPath`. Every file is tried.
 WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& settings,
                               const QString& sourceFolder, const QString& songPath,
                               const QString& folder);

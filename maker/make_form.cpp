@@ -4,6 +4,7 @@
 #include "make_form.h"
 
 #include "ColorButton.h"
+#include "FontChain.h"
 #include "GreetingFolder.h"
 #include "GreetingPacker.h"
 #include "GreetingSettings.h"
@@ -13,6 +14,7 @@
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
+#include "PlayerScreen.h"
 #include "QtPoster.h"
 #include "ScriptDocument.h"
 #include "TextLines.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +47,10 @@ constexpr int SongTimeInterval = 250;
 // The sample's own area: left of the Bold box and above the group box. A sample in a large
 // font is cut at its edges rather than laid over their captions.
 const QRect SampleArea(32, 8, 252, 38);
+// Below the line list and the buttons, along the window's bottom edge.
+const QRect StatusArea(16, 385, 587, 14);
+const QString CutLineHint = QStringLiteral(
+    "This line is wider than the greeting's screen: it will be cut at the screen's edge.");
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
                            const QIcon& icon, const QRect& place, const QString& hint = {})
@@ -137,6 +144,8 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                                            ".zip for sending"));
     PackBtn->setEnabled(false);
     bind(PackBtn, &TMainForm::PackBtnClick);
+
+    StatusLine = label(this, "StatusLine", QString(), StatusArea);
 
     setFocusOrder();
 
@@ -266,8 +275,13 @@ void TMainForm::createLineControls()
     TheStrings = new LineList(this);
     TheStrings->setObjectName(QStringLiteral("TheStrings"));
     TheStrings->setGeometry(16, 216, 296, 168);
+    // The mark of a line the screen will cut, no higher than the line itself.
+    TheStrings->setIconSize(QSize(12, 12));
     connect(TheStrings, &LineList::userClicked, this,
             [this] { runReported([this] { TheStringsClick(); }); });
+    // New lines, added or loaded, are measured as they come.
+    connect(TheStrings->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { markCutLines(first, last); });
 
     DelLine = pictureButton(this, "DelLine", QStringLiteral("Remove Selected"),
                             buttonIcon(QStringLiteral("list-remove"), QStringLiteral("remove")),
@@ -327,6 +341,7 @@ void TMainForm::Button1Click()
     if (font.pointSize() > 0)
         TexSize->setValue(font.pointSize());
     BoldBox->setChecked(font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
+    markCutLines();
 }
 
 void TMainForm::TexColorClick()
@@ -346,6 +361,7 @@ void TMainForm::TexSizeChange()
     font.setPointSize(TexSize->value());
     TextDemo->setFont(font);
     fitSample();
+    markCutLines();
 }
 
 void TMainForm::BoldBoxChange()
@@ -357,6 +373,7 @@ void TMainForm::BoldBoxChange()
     font.setStrikeOut(false);
     TextDemo->setFont(font);
     fitSample();
+    markCutLines();
 }
 
 void TMainForm::BitBtn2Click()
@@ -437,6 +454,37 @@ void TMainForm::fitSample()
     TextDemo->adjustSize();
     const QSize wanted = TextDemo->size();
     TextDemo->setGeometry(QRect(SampleArea.topLeft(), wanted.boundedTo(SampleArea.size())));
+}
+
+LabelFont TMainForm::lineFont() const
+{
+    LabelFont font;
+    font.family = FName->text().toStdString();
+    font.setPointSize(TexSize->value());
+    font.bold = BoldBox->isChecked();
+    return font;
+}
+
+void TMainForm::markCutLines(int first, int last)
+{
+    if (last < 0)
+        last = TheStrings->count() - 1;
+    if (first > last)
+        return;
+    // Measured as the player measures its label, on the font files it will use.
+    const LabelFont font = lineFont();
+    const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int row = first; row <= last; ++row) {
+        QListWidgetItem* item = TheStrings->item(row);
+        bool cut = false;
+        try {
+            cut = measureLine(font, item->text().toStdString()) > PlayerScreen::LineWidth;
+        } catch (const std::exception&) {
+            // Without a font to measure with, no line is marked.
+        }
+        item->setIcon(cut ? mark : QIcon());
+        item->setToolTip(cut ? CutLineHint : QString());
+    }
 }
 
 void TMainForm::setLineButtonsEnabled(bool enabled)
@@ -533,6 +581,29 @@ void TMainForm::tellFailures(const QString& what, const QStringList& failures)
                                     .arg(what, failures.join(QLatin1Char('\n'))));
 }
 
+void TMainForm::tellFonts(const QString& what, const WrittenGreeting& written)
+{
+    QString text;
+    if (!written.forbiddenFonts.isEmpty()) {
+        QStringList quoted;
+        for (const QString& family : written.forbiddenFonts)
+            quoted << QStringLiteral("\"%1\"").arg(family);
+        text = QStringLiteral("%1 without the font %2: its licence forbids carrying it, so the "
+                              "friend sees a font of their own.")
+                   .arg(what, quoted.join(QStringLiteral(", ")));
+        if (!written.carriedFonts.isEmpty())
+            text += QStringLiteral(" Carried: %1.").arg(written.carriedFonts.join(QStringLiteral(", ")));
+    } else if (!written.carriedFonts.isEmpty()) {
+        text = QStringLiteral("%1, carrying its font%2 %3.")
+                   .arg(what, written.carriedFonts.size() > 1 ? QStringLiteral("s") : QString(),
+                        written.carriedFonts.join(QStringLiteral(", ")));
+    } else {
+        text = what + QLatin1Char('.');
+    }
+    StatusLine->setText(text);
+    StatusLine->setToolTip(text);
+}
+
 void TMainForm::MakeGreeting()
 {
     const GreetingSettings settings = currentSettings();
@@ -547,6 +618,7 @@ void TMainForm::MakeGreeting()
     m_madeFolder = *chosen;
     m_madeFiles = written.files;
     PackBtn->setEnabled(true);
+    tellFonts(QStringLiteral("The greeting was made"), written);
     if (settings.songName != GreetingFolder::NoSong)
         m_dialogs.openExternally(QUrl::fromLocalFile(*chosen));
     tellFailures(QStringLiteral("The greeting was made"), written.failures);
@@ -583,6 +655,7 @@ void TMainForm::PreviewBtnClick()
     const QString path = m_previewFolder->path();
     const WrittenGreeting written = writeGreeting(*m_script, settings, m_sourceFolder,
                                                   m_songPath, path);
+    tellFonts(QStringLiteral("The preview was made"), written);
     tellFailures(QStringLiteral("The preview was made"), written.failures);
 
     const QString player = QString::fromStdString(

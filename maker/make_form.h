@@ -11,6 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
 class QTemporaryDir;
@@ -27,6 +28,8 @@ class THelpBox;
 class TZaveMusicPlayer;
 class WaveOutBackend;
 struct GreetingSettings;
+struct LabelFont;
+struct WrittenGreeting;
 
 class TMainForm : public QWidget
 {
@@ -92,6 +95,14 @@ private:
     bool mayMakeGreeting(const GreetingSettings& settings);
     // Tells the user which files could not be written into a greeting folder.
     void tellFailures(const QString& what, const QStringList& failures);
+    // Says in the status line which fonts the greeting carries, and which it may not.
+    void tellFonts(const QString& what, const WrittenGreeting& written);
+
+    // The font the player will show the lines in, as the controls set it.
+    LabelFont lineFont() const;
+    // Marks each line from `first` to `last` that the player's screen will cut, and unmarks
+    // the others; every line when called without a range.
+    void markCutLines(int first = 0, int last = -1);
 
     MakerDialogs& m_dialogs;
     const QString m_sourceFolder;
@@ -137,6 +148,7 @@ private:
     QPushButton* BitBtn9;
     QPushButton* PreviewBtn;
     QPushButton* PackBtn;
+    QLabel* StatusLine;
 };
 
 } // namespace kimbo

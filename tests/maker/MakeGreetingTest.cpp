@@ -70,9 +70,10 @@ protected:
         click("BitBtn1");
     }
     QString target(const char* name) const { return greeting.filePath(QString::fromLatin1(name)); }
-    QStringList fiveFiles() const
+    // The script, the shipped files and the carried font, without a song.
+    QStringList greetingFiles() const
     {
-        QStringList names{"kimbo.script"};
+        QStringList names{"kimbo.script", shipped(std::string(GreetingFolder::CarriedFontNames[0]))};
         for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
             names << shipped(file.target);
         names.sort();
@@ -85,7 +86,7 @@ protected:
     QTemporaryDir elsewhere;
 };
 
-TEST_F(MakeGreetingTest, WritesTheExampleScriptAndSixFiles)
+TEST_F(MakeGreetingTest, WritesTheExampleScriptAndEveryFile)
 {
     QFont font(QStringLiteral("Comic Sans MS"), 14);
     font.setBold(true);
@@ -101,9 +102,9 @@ TEST_F(MakeGreetingTest, WritesTheExampleScriptAndSixFiles)
     makeInto(greeting.path());
 
     EXPECT_EQ(script(), readAll(QStringLiteral(KIMBO_TEST_DATA_DIR "/maker/example.script")));
-    QStringList six = fiveFiles() << "our song.ogg";
-    six.sort();
-    EXPECT_EQ(filesIn(greeting.path()), six);
+    QStringList all = greetingFiles() << "our song.ogg";
+    all.sort();
+    EXPECT_EQ(filesIn(greeting.path()), all);
     EXPECT_EQ(readAll(target("our song.ogg")), "song bytes");
     for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
         EXPECT_EQ(readAll(greeting.filePath(shipped(file.target))), bytesOf(file));
@@ -112,13 +113,13 @@ TEST_F(MakeGreetingTest, WritesTheExampleScriptAndSixFiles)
     EXPECT_TRUE(reported.isEmpty());
 }
 
-TEST_F(MakeGreetingTest, WithoutASongWritesFiveFilesAndShowsNoFolder)
+TEST_F(MakeGreetingTest, WithoutASongWritesNoSongAndShowsNoFolder)
 {
     addLines({"one", "two", "three"});
     control<QCheckBox>("RepeatSong")->setChecked(true);
     makeInto(greeting.path());
 
-    EXPECT_EQ(filesIn(greeting.path()), fiveFiles());
+    EXPECT_EQ(filesIn(greeting.path()), greetingFiles());
     const QByteArray written = script();
     EXPECT_TRUE(written.contains("    <Song>Song...</Song>\r\n"));
     EXPECT_TRUE(written.contains("    <Repeat>-1</Repeat>\r\n"));
@@ -164,7 +165,7 @@ TEST_F(MakeGreetingTest, MakingTwiceReplacesEverythingAndKeepsTheFirstSong)
     addLine("only");
     makeInto(greeting.path());
 
-    QStringList expected = fiveFiles() << "first.ogg" << "second.ogg";
+    QStringList expected = greetingFiles() << "first.ogg" << "second.ogg";
     expected.sort();
     EXPECT_EQ(filesIn(greeting.path()), expected);
     EXPECT_EQ(readAll(greeting.filePath(shipped(player.target))), "a newer player");
@@ -313,6 +314,8 @@ std::vector<std::string> greetingsOwnNames()
     std::vector<std::string> names{std::string(GreetingFolder::ScriptFileName)};
     for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
         names.push_back(file.target);
+    for (const std::string_view font : GreetingFolder::CarriedFontNames)
+        names.emplace_back(font);
     return names;
 }
 
@@ -342,7 +345,7 @@ TEST_F(MakeGreetingTest, ASongNamedAfterItsTimeKeepsItsWholeName)
 
     EXPECT_EQ(readAll(greeting.filePath(QStringLiteral("rec 12:30:45 AC\\DC.ogg"))), "recorded");
     EXPECT_TRUE(script().contains("<Song>rec 12:30:45 AC\\DC.ogg</Song>"));
-    QStringList expected = fiveFiles() << "rec 12:30:45 AC\\DC.ogg";
+    QStringList expected = greetingFiles() << "rec 12:30:45 AC\\DC.ogg";
     expected.sort();
     EXPECT_EQ(filesIn(greeting.path()), expected);
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -77,7 +77,9 @@ protected:
     // The greeting's own files: what Make Message wrote.
     QStringList greetingFiles() const
     {
-        QStringList names{"kimbo.script", SongName};
+        // The script, the song, the carried font (the lines are Latin: one), the shipped files.
+        QStringList names{"kimbo.script", SongName,
+                          QString::fromUtf8(GreetingFolder::CarriedFontNames.front())};
         for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
             names << shipped(file.target);
         names.sort();

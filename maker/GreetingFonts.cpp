@@ -1,0 +1,60 @@
+// Which face draws which character of the lines, as the player will choose, and each face cut
+// down to its characters.
+#include "GreetingFonts.h"
+
+#include "FontChain.h"
+#include "FontSubset.h"
+#include "GreetingFolder.h"
+
+#include <map>
+#include <set>
+
+namespace kimbo {
+
+namespace {
+
+// The characters of the lines, read as the player's text chain reads them.
+std::set<char32_t> charactersOf(const std::vector<std::string>& lines)
+{
+    std::set<char32_t> characters;
+    for (const std::string& line : lines) {
+        for (std::size_t at = 0; at < line.size();)
+            characters.insert(nextCharacter(line, at));
+    }
+    return characters;
+}
+
+} // namespace
+
+GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string>& lines)
+{
+    LabelFont lookedUp = font;
+    lookedUp.carriedFolder.clear();
+    FontChain chain(lookedUp, 1);
+
+    // The characters each face of the chain draws; the first face is carried even when it
+    // draws none, since the player takes the line's height from it.
+    std::map<std::size_t, std::vector<char32_t>> drawn{{0, {}}};
+    for (const char32_t c : charactersOf(lines))
+        drawn[chain.faceFor(c)].push_back(c);
+
+    GreetingFonts fonts;
+    for (const auto& [place, characters] : drawn) {
+        const FontFace& face = chain.face(place);
+        const int index = face.index & 0xFFFF; // the face, without a named instance
+        const EmbeddingRights rights = embeddingRights(face.path, index);
+        if (!rights.mayEmbed) {
+            fonts.forbidden.push_back(face.family);
+            continue;
+        }
+        if (fonts.carried.size() == GreetingFolder::CarriedFontNames.size())
+            break;
+        fonts.carried.push_back({std::string(GreetingFolder::CarriedFontNames[fonts.carried.size()]),
+                                 face.family,
+                                 rights.maySubset ? subsetFont(face.path, index, characters)
+                                                  : wholeFace(face.path, index)});
+    }
+    return fonts;
+}
+
+} // namespace kimbo

@@ -1,0 +1,255 @@
+// A greeting made in a font that only this test's fonts.conf knows, with a Chinese line, played
+// by the built player under a fonts.conf without that font: the player shows the lines in the
+// fonts the greeting carries.
+#include "FontChain.h"
+#include "FontFinder.h"
+#include "GreetingFolder.h"
+#include "MakerFixture.h"
+#include "PlayerScreen.h"
+#include "PrivateFonts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <SDL_ttf.h>
+
+#include <functional>
+#include <set>
+
+using namespace kimbo;
+using namespace kimbo::test;
+
+namespace {
+
+const QString Latin = QStringLiteral("Happy birthday!");
+const QString Chinese = QString::fromUtf8("\xE7\x94\x9F\xE6\x97\xA5\xE5\xBF\xAB\xE4\xB9\x90");
+constexpr int Points = 16;
+constexpr int LineMs = 2000;
+constexpr qint64 WaitMs = 20000;
+
+QString output(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    return process.waitForFinished(20000) ? QString::fromLocal8Bit(process.readAllStandardOutput())
+                                          : QString();
+}
+
+QProcessEnvironment withoutPrivateFonts()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), QStringLiteral(KIMBO_FONTS_WITHOUT_PRIVATE));
+    return env;
+}
+
+// Which pixels of a picture are text: a mask, one flag a pixel.
+struct Mask
+{
+    int w = 0;
+    int h = 0;
+    std::vector<bool> on;
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[std::size_t(y * w + x)]; }
+    int count() const { return int(std::count(on.begin(), on.end(), true)); }
+};
+
+// The lime text of the player's text line, from the top of the line to the window's bottom.
+Mask limeText(const QImage& window)
+{
+    Mask mask;
+    mask.w = window.width();
+    mask.h = window.height();
+    mask.on.resize(std::size_t(mask.w * mask.h));
+    for (int y = PlayerScreen::LineTop - 8; y < mask.h; ++y)
+        for (int x = 0; x < mask.w; ++x) {
+            const QRgb p = window.pixel(x, y);
+            mask.on[std::size_t(y * mask.w + x)] = qGreen(p) > 150 && qRed(p) < 110 && qBlue(p) < 110;
+        }
+    return mask;
+}
+
+// `text` drawn by SDL2_ttf from the font file, as the player's label places it: at the line's
+// corner, at the player's size (points at 96 dots per inch), thickened when `thicken`.
+Mask rendered(const std::string& fontFile, const QString& text, bool thicken, int windowW, int windowH)
+{
+    Mask mask;
+    mask.w = windowW;
+    mask.h = windowH;
+    mask.on.resize(std::size_t(mask.w * mask.h));
+    TTF_Init();
+    TTF_Font* font = TTF_OpenFontDPI(fontFile.c_str(), Points, 96, 96);
+    EXPECT_NE(font, nullptr) << fontFile;
+    if (font) {
+        TTF_SetFontStyle(font, thicken ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        SDL_Surface* picture =
+            TTF_RenderUTF8_Blended(font, text.toUtf8().constData(), SDL_Color{0, 255, 0, 255});
+        if (picture) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+            for (int y = 0; y < argb->h; ++y)
+                for (int x = 0; x < argb->w; ++x) {
+                    const auto* row = static_cast<const Uint32*>(argb->pixels) + y * argb->pitch / 4;
+                    const int wx = PlayerScreen::LineLeft + x;
+                    const int wy = PlayerScreen::LineTop + y;
+                    if (wx < mask.w && wy < mask.h)
+                        mask.on[std::size_t(wy * mask.w + wx)] = (row[x] >> 24) > 127;
+                }
+            SDL_FreeSurface(argb);
+            SDL_FreeSurface(picture);
+        }
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    return mask;
+}
+
+// How well the drawn text covers the expected text: shared pixels over all pixels of either,
+// at the best of a few small shifts (the baseline of a line of several faces may sit lower).
+double overlap(const Mask& shown, const Mask& expected)
+{
+    double best = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            int both = 0;
+            int either = 0;
+            for (int y = 0; y < shown.h; ++y)
+                for (int x = 0; x < shown.w; ++x) {
+                    const bool a = shown.at(x, y);
+                    const bool b = expected.at(x - dx, y - dy);
+                    both += a && b;
+                    either += a || b;
+                }
+            if (either > 0)
+                best = std::max(best, double(both) / either);
+        }
+    return best;
+}
+
+class CarriedFontEndToEnd : public MakerFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
+        ASSERT_TRUE(QFileInfo(sourceFolder() + QStringLiteral("/KimboApp")).isExecutable())
+            << "no player KimboApp in " << sourceFolder().toStdString();
+        MakerFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished(5000);
+        }
+        MakerFixture::TearDown();
+    }
+
+    QString carried(std::size_t n) const
+    {
+        return greeting.filePath(QString::fromUtf8(GreetingFolder::CarriedFontNames.at(n)));
+    }
+    QString windowId()
+    {
+        return output(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--pid"), QString::number(player.processId())})
+            .section(QLatin1Char('\n'), 0, 0)
+            .trimmed();
+    }
+    QImage playerWindow()
+    {
+        const QString id = windowId();
+        if (id.isEmpty())
+            return {};
+        const QString shot = QDir(elsewhere.path()).filePath(QStringLiteral("player.png"));
+        output(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
+        return QImage(shot).convertToFormat(QImage::Format_RGB32);
+    }
+    // The player's window once `done` holds for it; a null picture when it never did.
+    QImage waitForWindow(const std::function<bool(const QImage&)>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < WaitMs && player.state() == QProcess::Running) {
+            const QImage window = playerWindow();
+            if (!window.isNull() && done(window))
+                return window;
+            player.waitForFinished(100);
+        }
+        return {};
+    }
+    std::string story()
+    {
+        return "the player said: " + QString::fromLocal8Bit(player.readAllStandardError()).toStdString();
+    }
+    static void keep(const QImage& picture, const char* name)
+    {
+        picture.save(QDir(QStringLiteral(KIMBO_BIN_DIR "/..")).filePath(QString::fromLatin1(name)));
+    }
+
+    QTemporaryDir greeting;
+    QTemporaryDir elsewhere;
+    QProcess player;
+};
+
+TEST_F(CarriedFontEndToEnd, ThePlayerShowsTheCarriedFaceWhereTheFontCatalogueHasNone)
+{
+    const std::string family(PrivateFonts::Family);
+    // The player's catalogue has no such family; this process's has.
+    ASSERT_FALSE(output(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")},
+                        withoutPrivateFonts())
+                     .contains(QString::fromStdString(family)));
+    ASSERT_EQ(findFont(family, true).family, family);
+
+    QFont font(QString::fromStdString(family), Points);
+    font.setBold(true);
+    dialogs.font = FontChoice{font, QColor(0, 255, 0)};
+    click("Button1");
+    control<QSpinBox>("StringSpeed")->setValue(LineMs);
+    addLines({Latin, Chinese});
+    dialogs.folder = greeting.path();
+    click("MakeExe");
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(carried(0)));
+    ASSERT_TRUE(QFileInfo::exists(carried(1)));
+
+    QProcessEnvironment env = withoutPrivateFonts();
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    player.setProcessEnvironment(env);
+    player.setWorkingDirectory(greeting.path());
+    player.start(greeting.filePath(QStringLiteral("KimboApp")), {});
+    ASSERT_TRUE(player.waitForStarted(5000));
+
+    // The first line, in the carried private face: the bold face itself, not thickened.
+    const QImage first = waitForWindow([](const QImage& w) { return limeText(w).count() > 100; });
+    ASSERT_FALSE(first.isNull()) << "no line was shown; " << story();
+    keep(first, "player-carried-font.png");
+    const Mask shownLatin = limeText(first);
+    const double carriedFace =
+        overlap(shownLatin, rendered(carried(0).toStdString(), Latin, false, first.width(), first.height()));
+    const double sansFace = overlap(
+        shownLatin, rendered(findFont({}, true).path, Latin, false, first.width(), first.height()));
+    EXPECT_GT(carriedFace, 0.7) << "against the desktop's sans face: " << sansFace;
+    EXPECT_GT(carriedFace, sansFace + 0.2);
+
+    // The Chinese line, in the carried fallback face, thickened as the bold greeting asks.
+    const Mask latinExpected =
+        rendered(carried(0).toStdString(), Latin, false, first.width(), first.height());
+    const QImage second = waitForWindow([&](const QImage& w) {
+        const Mask shown = limeText(w);
+        return shown.count() > 100 && overlap(shown, latinExpected) < 0.3;
+    });
+    ASSERT_FALSE(second.isNull()) << "the Chinese line was not shown; " << story();
+    keep(second, "player-carried-cjk.png");
+    const double chineseFace = overlap(
+        limeText(second), rendered(carried(1).toStdString(), Chinese, true, second.width(), second.height()));
+    EXPECT_GT(chineseFace, 0.6);
+}
+
+} // namespace
