@@ -64,7 +64,8 @@ public:
     // The line sequence's state, the music player and the drawing, for those who watch.
     const std::vector<std::string>& lines() const { return m_lines; }
     int lineIndex() const { return m_lineIndex; }
-    const SDL_Surface* hugSheet() const { return m_hugSheet.get(); }
+    // The hug sheet once start-up has prepared it (decoded when first asked for), else null.
+    const SDL_Surface* hugSheet();
     const kimbo::TZaveMusicPlayer* music() const { return m_music.get(); }
     int scale() const { return m_scale; }
     const kimbo::Tooltip& hintBox() const { return m_hint; }
@@ -114,6 +115,7 @@ private:
     void readSetup();
     void startMusic();
     void prepareHugSheet();
+    void startHugDecoding();
     void showLine(const std::string& text);
     void FormDestroy();
 
@@ -135,6 +137,7 @@ private:
     int m_lineIndex = -1;
     // Start-up is running (a report box shown by one of its steps may run the event loop).
     bool m_creating = false;
+    bool m_hugPrepared = false;
     std::future<kimbo::SurfacePtr> m_hugDecoding;
     kimbo::SurfacePtr m_hugSheet;
     std::unique_ptr<kimbo::TZaveMusicPlayer> m_music;
