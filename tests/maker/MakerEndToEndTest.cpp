@@ -1,4 +1,5 @@
 // A greeting made by the maker in-process, then played by the built player under X.
+#include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "TestSongs.h"
 
@@ -40,7 +41,7 @@ const char* const FriendsDesktop = R"(
 set -e
 hidden=0
 for lib in $(find /usr/lib /lib -type f \( -name 'libQt6*.so*' -o -name 'libSDL2*.so*' \
-             -o -name 'libvorbis*.so*' -o -name 'libogg.so*' \) 2>/dev/null); do
+             -o -name 'libvorbis.so*' -o -name 'libvorbisfile.so*' -o -name 'libogg.so*' \) 2>/dev/null); do
   mount --bind /dev/null "$lib"
   hidden=$((hidden + 1))
 done
@@ -249,16 +250,20 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     const QStringList mapped = QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'));
     int carried = 0;
     for (const QString& line : mapped) {
-        const QString path = line.section(QLatin1Char(' '), -1);
+        // The path is the rest of the line from its first slash (it may hold blanks).
+        const qsizetype slash = line.indexOf(QLatin1Char('/'));
+        const QString path = slash < 0 ? QString() : line.mid(slash);
         const QString name = QFileInfo(path).fileName();
         EXPECT_FALSE(name.startsWith(QStringLiteral("libQt"))) << path.toStdString();
-        if (name.startsWith(QStringLiteral("libSDL2")) || name.startsWith(QStringLiteral("libvorbis"))
-            || name.startsWith(QStringLiteral("libogg"))) {
-            EXPECT_TRUE(path.startsWith(moved + QLatin1Char('/'))) << path.toStdString();
-            ++carried;
+        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+            if (!file.executable && name == QString::fromStdString(file.target)) {
+                EXPECT_TRUE(path.startsWith(moved + QLatin1Char('/'))) << path.toStdString();
+                ++carried;
+            }
         }
     }
-    EXPECT_GT(carried, 0);
+    // Each carried library is mapped (several times, once per segment).
+    EXPECT_GE(carried, int(GreetingFolder::shippedFiles().size()) - 1);
 
     expectItPlays();
     playerStory();
