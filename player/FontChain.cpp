@@ -131,17 +131,21 @@ std::size_t FontChain::faceFor(char32_t character)
         if (provides(i, character))
             found = i;
     }
-    while (!found && openNextFromCatalogue()) {
-        for (std::size_t i = 0; i < m_faces.size() && !found; ++i) {
-            if (provides(i, character))
-                found = i;
+    try {
+        while (!found && openNextFromCatalogue()) {
+            for (std::size_t i = 0; i < m_faces.size() && !found; ++i) {
+                if (provides(i, character))
+                    found = i;
+            }
         }
-    }
-    if (!found) {
-        const std::optional<FontFace> fallback =
-            findFallbackFont(m_font.family, m_font.bold, character);
-        if (fallback && open(*fallback) && provides(m_faces.size() - 1, character))
-            found = m_faces.size() - 1;
+        if (!found) {
+            const std::optional<FontFace> fallback =
+                findFallbackFont(m_font.family, m_font.bold, character);
+            if (fallback && open(*fallback) && provides(m_faces.size() - 1, character))
+                found = m_faces.size() - 1;
+        }
+    } catch (const std::runtime_error&) {
+        // A desktop without a font catalogue: the carried fonts draw what they can.
     }
     m_faceOf.emplace(character, found.value_or(0));
     return found.value_or(0);
