@@ -275,9 +275,11 @@ void TMainForm::startMusic()
                                : std::make_unique<TZaveMusicPlayer>(m_platform.poster);
     if (isPlainFileName(m_songName)) {
         const std::string songPath = GreetingFolder::join(m_folder, m_songName);
-        // A song that cannot be started is reported, and the greeting goes on without music.
-        if (isFileOfFolder(songPath, m_folder))
-            runReported([this, &songPath] { m_music->Play(songPath); });
+        // A song that cannot be started is reported, and the greeting goes on without music:
+        // it is not asked to repeat either.
+        if (isFileOfFolder(songPath, m_folder)
+            && !runReported([this, &songPath] { m_music->Play(songPath); }))
+            return;
     }
     m_music->setLoop(m_songRepeat);
 }

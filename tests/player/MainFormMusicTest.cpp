@@ -153,7 +153,8 @@ TEST_F(MusicTest, SongThatCannotStartIsReportedAndTheHugStaysPrepared)
     ASSERT_EQ(reported().size(), 1u);
     EXPECT_NE(reported()[0].find("no sound device"), std::string::npos) << reported()[0];
     EXPECT_FALSE(window.music()->Playing());
-    EXPECT_TRUE(window.music()->Loop());
+    // A song that never started is not set to repeat.
+    EXPECT_FALSE(window.music()->Loop());
     EXPECT_NE(window.hugSheet(), nullptr);
     EXPECT_TRUE(window.Timer1.enabled());
     clickSound();
