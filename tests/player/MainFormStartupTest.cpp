@@ -183,8 +183,11 @@ TEST_F(StartupTest, UnparsableScriptLeavesTheDesignWindowThatStillShowsAndCloses
     EXPECT_FALSE(reported()[0].empty());
     EXPECT_EQ(window.window().size().x, 383);
     EXPECT_EQ(window.window().size().y, 289);
-    EXPECT_EQ(window.window().title(), "MainForm");
+    // Framed and not cut to the skin's outline: the start-up steps that do that never ran, and
+    // no line is shown.
     EXPECT_TRUE(window.window().bordered());
+    EXPECT_FALSE(window.window().shaped());
+    EXPECT_FALSE(window.Timer1.enabled());
     // The bear animates in the design window, which closes at the knob.
     window.show();
     const int first = window.Sprites.animPosition();
