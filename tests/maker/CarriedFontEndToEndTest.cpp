@@ -5,6 +5,7 @@
 #include "FontFinder.h"
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
+#include "MakerTestFiles.h"
 #include "PlayerScreen.h"
 #include "PrivateFonts.h"
 
@@ -31,16 +32,6 @@ const QString Chinese = QString::fromUtf8("\xE7\x94\x9F\xE6\x97\xA5\xE5\xBF\xAB\
 constexpr int Points = 16;
 constexpr int LineMs = 2000;
 constexpr qint64 WaitMs = 20000;
-
-QString output(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    return process.waitForFinished(20000) ? QString::fromLocal8Bit(process.readAllStandardOutput())
-                                          : QString();
-}
 
 QProcessEnvironment withoutPrivateFonts()
 {

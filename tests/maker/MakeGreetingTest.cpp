@@ -2,6 +2,7 @@
 // step can fail.
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
+#include "MakerTestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,29 +17,11 @@ using namespace kimbo::test;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
 QStringList filesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     names.sort();
     return names;
-}
-
-QString shipped(const std::string& name)
-{
-    return QString::fromStdString(name);
 }
 
 // What the test puts beside the maker for each shipped file.

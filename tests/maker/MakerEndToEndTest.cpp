@@ -1,6 +1,7 @@
 // A greeting made by the maker in-process, then played by the built player under X.
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
+#include "MakerTestFiles.h"
 #include "TestSongs.h"
 
 #include <QDir>
@@ -24,15 +25,6 @@ const QRect TextLine(32, 232, 268, 38);
 const QPoint Knob(329, 177);
 constexpr int LineMs = 1000;
 constexpr qint64 WaitMs = 15000;
-
-// Standard output of a finished command; empty when it did not finish.
-QString output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(20000) ? QString::fromLocal8Bit(process.readAllStandardOutput())
-                                          : QString();
-}
 
 // Run inside a mount namespace of its own, with the system's Qt 6, SDL2, SDL2_ttf, Vorbis and Ogg
 // library files replaced by empty ones, then the program named by its arguments: a desktop that
@@ -166,6 +158,8 @@ protected:
         const bool shown = waitWhilePlaying([&] {
             const QImage window = playerWindow();
             lime = window.isNull() ? 0 : limePixels(window);
+            if (lime > 50 && !keepShotAs.isEmpty())
+                window.save(keepShotAs);
             return lime > 50;
         });
         EXPECT_TRUE(shown) << "no line in the text line (" << lime << " lime pixels); "
@@ -199,6 +193,8 @@ protected:
     QString song;
     QString audio;
     QString said;
+    // Where the window is kept as a picture once its first line shows; nowhere when empty.
+    QString keepShotAs;
     QProcess player;
 };
 
@@ -265,6 +261,7 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     // Each carried library is mapped (several times, once per segment).
     EXPECT_GE(carried, int(GreetingFolder::shippedFiles().size()) - 1);
 
+    keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop.png");
     expectItPlays();
     playerStory();
     EXPECT_TRUE(said.contains(QStringLiteral("hidden libraries: "))) << said.toStdString();

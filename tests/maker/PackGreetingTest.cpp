@@ -2,6 +2,7 @@
 // the desktop's own tools into the same files, the player still executable.
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
+#include "MakerTestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,24 +16,6 @@ using namespace kimbo::test;
 namespace {
 
 const QString SongName = QStringLiteral("Caf\u00E9 at 12:30.ogg");
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QString shipped(const std::string& name)
-{
-    return QString::fromStdString(name);
-}
 
 // Every file under `folder`, as paths relative to it, sorted.
 QStringList filesUnder(const QString& folder)

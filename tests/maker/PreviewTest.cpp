@@ -2,6 +2,7 @@
 // question asked; the folder goes with the next preview and with the window.
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
+#include "MakerTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,6 @@ using namespace kimbo;
 using namespace kimbo::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QString shipped(const std::string& name)
-{
-    return QString::fromStdString(name);
-}
 
 class PreviewTest : public MakerFixture
 {
