@@ -2,7 +2,6 @@
 # One test program, one ctest entry. QT gives it a QApplication-creating main; every test runs
 # without a display or a sound card unless it sets its own environment. X11 marks a test that
 # shows windows on the shared X display and looks at the screen: such tests run one at a time.
-find_package(GTest REQUIRED)
 
 # Any sanitizer report fails the test; leaks count, except the third-party ones named in the file.
 set(KIMBO_SANITIZER_ENV
