@@ -33,11 +33,19 @@ list(JOIN kimbo_greeting_files "\n" kimbo_greeting_text)
 file(WRITE ${CMAKE_BINARY_DIR}/greeting-files.txt "${kimbo_greeting_text}\n")
 
 find_program(KIMBO_PATCHELF patchelf REQUIRED)
+# SDL2 is our own build of Debian's source, with what the player uses alone (built once and
+# cached outside the build folder); the other libraries are the system's.
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/carried-sdl2
+  OUTPUT_VARIABLE KIMBO_CARRIED_SDL2 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(kimbo_library_copies)
 foreach(soname ${KIMBO_GREETING_LIBRARIES})
-  find_file(KIMBO_LIB_${soname} ${soname}
-    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /lib/${CMAKE_LIBRARY_ARCHITECTURE}
-    NO_CACHE REQUIRED NO_DEFAULT_PATH)
+  if(soname STREQUAL "libSDL2-2.0.so.0")
+    set(KIMBO_LIB_${soname} ${KIMBO_CARRIED_SDL2})
+  else()
+    find_file(KIMBO_LIB_${soname} ${soname}
+      PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /lib/${CMAKE_LIBRARY_ARCHITECTURE}
+      NO_CACHE REQUIRED NO_DEFAULT_PATH)
+  endif()
   file(REAL_PATH ${KIMBO_LIB_${soname}} real)
   set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname})
   # Only a library that loads another carried one gets the run path: adding it grows the file.
