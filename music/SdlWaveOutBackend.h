@@ -36,7 +36,7 @@ public:
     static std::shared_ptr<SdlWaveOutBackend> Default();
 
     // Sample frames in one SDL device buffer (the longest gap a song restart may leave).
-    static constexpr int kDeviceBufferFrames = 4096;
+    static constexpr int kDeviceBufferFrames = 8192;
 
     int QueryFormat(const WaveFormat& format) override;
     int Open(const WaveFormat& format, Completion completion, WaveOutHandle& handle) override;

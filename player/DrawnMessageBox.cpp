@@ -168,8 +168,8 @@ bool runBox(SDL_Window* parent, const std::string& caption, const std::string& t
         if (!isForBox(event, id))
             forProgram.push_back(event);
     }
-    // What the program's loop was sent meanwhile, back in its order (ticks included, one per
-    // timer: they are not pushed again while one waits).
+    // What the program's loop was sent meanwhile, back in its order. Timers that fell due
+    // meanwhile tick once each when the program's loop runs again.
     if (!forProgram.empty())
         SDL_PeepEvents(forProgram.data(), int(forProgram.size()), SDL_ADDEVENT, 0, 0);
     return true;

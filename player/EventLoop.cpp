@@ -21,13 +21,19 @@ int EventLoop::exec()
 {
     SDL_Event event;
     while (!m_window->closed()) {
-        if (!SDL_WaitEvent(&event)) {
+        // Asleep until an event arrives or the next tick is due.
+        const int untilTick = SdlTimer::untilNextTick();
+        if (untilTick < 0 && !SDL_WaitEvent(&event)) {
             std::fprintf(stderr, "KimboApp: the event queue failed: %s\n", SDL_GetError());
             return 1;
         }
-        dispatch(event);
-        while (!m_window->closed() && SDL_PollEvent(&event))
+        if (untilTick < 0 || SDL_WaitEventTimeout(&event, untilTick)) {
             dispatch(event);
+            while (!m_window->closed() && SDL_PollEvent(&event))
+                dispatch(event);
+        }
+        if (!m_window->closed())
+            runDueTicks();
         paint();
     }
     return 0;
@@ -41,15 +47,34 @@ bool EventLoop::processUntil(const std::function<bool()>& done, int milliseconds
         if (now >= deadline)
             return false;
         SDL_Event event;
-        const int wait = int(std::min<Uint64>(deadline - now, 10));
+        int wait = int(std::min<Uint64>(deadline - now, 10));
+        const int untilTick = SdlTimer::untilNextTick();
+        if (untilTick >= 0)
+            wait = std::min(wait, untilTick);
         if (SDL_WaitEventTimeout(&event, wait)) {
             dispatch(event);
             while (SDL_PollEvent(&event))
                 dispatch(event);
         }
+        runDueTicks();
         paint();
     }
     return true;
+}
+
+void EventLoop::runDueTicks()
+{
+    const Uint64 now = SDL_GetTicks64();
+    for (;;) {
+        try {
+            if (!SdlTimer::tickDue(now))
+                return;
+        } catch (const std::exception& error) {
+            report(error.what());
+        } catch (...) {
+            report("Unknown error");
+        }
+    }
 }
 
 void EventLoop::processFor(int milliseconds)
@@ -85,9 +110,6 @@ void EventLoop::dispatch(const SDL_Event& event)
             if (event.type != PlayerEvents::type())
                 break;
             switch (event.user.code) {
-            case PlayerEvents::TimerTick:
-                SdlTimer::deliver(event);
-                break;
             case PlayerEvents::PostedCall:
                 SdlPoster::run(event);
                 break;

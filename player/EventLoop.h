@@ -9,8 +9,8 @@
 
 namespace kimbo {
 
-// Waits for SDL's events and hands each to its handler: the window's (WindowEvents), a timer's
-// tick (SdlTimer) or a posted call (SdlPoster). An error that escapes a handler is reported
+// Waits for SDL's events and hands each to its handler: the window's (WindowEvents) or a
+// posted call (SdlPoster); runs the timers' ticks (SdlTimer) as they fall due. An error that escapes a handler is reported
 // through the window, and the loop goes on with the next event. After the events that arrived
 // together the window draws what changed.
 class EventLoop
@@ -31,6 +31,7 @@ public:
 
 private:
     void dispatchWindowEvent(const SDL_WindowEvent& event);
+    void runDueTicks();
     void report(const std::string& message);
     void paint();
 

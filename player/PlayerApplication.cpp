@@ -29,7 +29,7 @@ PlayerApplication::PlayerApplication(const std::string& title)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
 #endif
     prepareDisplayConnection();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(std::string("cannot open the display: ") + SDL_GetError());
 }
 

@@ -1,4 +1,4 @@
-// The player's own SDL event: what a timer, a posted call or a close request tells the loop.
+// The player's own SDL event: what a posted call or a close request tells the loop.
 #pragma once
 
 #include <SDL.h>
@@ -8,7 +8,6 @@ namespace kimbo::PlayerEvents {
 // What happened, in the event's code.
 enum Code : Sint32
 {
-    TimerTick = 1,    // data1: the timer's number and run
     PostedCall = 2,   // data1: a heap std::function<void()> the loop runs and frees
     CloseRequest = 3, // the window is asked to close
 };

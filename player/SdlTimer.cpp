@@ -1,68 +1,31 @@
-// A timer whose ticks arrive as events on the GUI thread.
+// A timer whose ticks run on the GUI thread, from the event loop's clock.
 #include "SdlTimer.h"
 
-#include "PlayerEvents.h"
-
-#include <cstdint>
-#include <mutex>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace kimbo {
 
 namespace {
 
-// What the timer thread and the GUI thread share: the clocks (timer number and run) whose tick
-// waits in the queue. Kept for the whole run (never destroyed), so a callback still running
-// after its timer went finds it there.
-struct Pending
+// The timers whose clocks run, in no order; GUI thread only.
+std::vector<SdlTimer*>& clocks()
 {
-    std::mutex mutex;
-    std::unordered_set<std::intptr_t> tags;
-};
-
-Pending& pending()
-{
-    static auto* shared = new Pending;
-    return *shared;
-}
-
-// The living timers by number; GUI thread only.
-std::unordered_map<int, SdlTimer*>& living()
-{
-    static auto* timers = new std::unordered_map<int, SdlTimer*>;
-    return *timers;
-}
-
-int nextNumber()
-{
-    static int last = 0;
-    return ++last;
-}
-
-void* asData(std::intptr_t value)
-{
-    return reinterpret_cast<void*>(value);
-}
-
-std::intptr_t fromData(void* data)
-{
-    return reinterpret_cast<std::intptr_t>(data);
+    static std::vector<SdlTimer*> running;
+    return running;
 }
 
 } // namespace
 
 SdlTimer::SdlTimer(std::function<void()> onTick)
     : m_onTick(std::move(onTick))
-    , m_number(nextNumber())
 {
-    living()[m_number] = this;
 }
 
 SdlTimer::~SdlTimer()
 {
-    stopClock();
-    living().erase(m_number);
+    std::erase(clocks(), this);
 }
 
 void SdlTimer::setInterval(int milliseconds)
@@ -92,61 +55,43 @@ void SdlTimer::setHeld(bool held)
 
 void SdlTimer::restartClock()
 {
-    stopClock();
-    if (!m_enabled || m_held || m_interval <= 0)
-        return;
-    ++m_run;
-    m_sdlTimer = SDL_AddTimer(Uint32(m_interval), &SdlTimer::fire, asData(tag()));
+    const bool wasRunning = running();
+    m_due = 0;
+    if (m_enabled && !m_held && m_interval > 0)
+        m_due = SDL_GetTicks64() + Uint64(m_interval);
+    if (running() && !wasRunning)
+        clocks().push_back(this);
+    else if (!running() && wasRunning)
+        std::erase(clocks(), this);
 }
 
-void SdlTimer::stopClock()
+int SdlTimer::untilNextTick()
 {
-    if (m_sdlTimer == 0)
-        return;
-    SDL_RemoveTimer(m_sdlTimer);
-    m_sdlTimer = 0;
-    const std::lock_guard lock(pending().mutex);
-    pending().tags.erase(tag());
+    if (clocks().empty())
+        return -1;
+    Uint64 next = clocks().front()->m_due;
+    for (const SdlTimer* timer : clocks())
+        next = std::min(next, timer->m_due);
+    const Uint64 now = SDL_GetTicks64();
+    return next <= now ? 0 : int(std::min<Uint64>(next - now, INT_MAX));
 }
 
-std::intptr_t SdlTimer::tag() const
+bool SdlTimer::tickDue(Uint64 now)
 {
-    return std::intptr_t(m_number) << 20 | (m_run & 0xFFFFF);
-}
-
-// SDL's timer thread: posts one tick unless one of this timer waits already.
-Uint32 SDLCALL SdlTimer::fire(Uint32 interval, void* param)
-{
-    const std::intptr_t tag = fromData(param);
-    {
-        const std::lock_guard lock(pending().mutex);
-        if (!pending().tags.insert(tag).second)
-            return interval;
+    SdlTimer* due = nullptr;
+    for (SdlTimer* timer : clocks()) {
+        if (timer->m_due <= now && (!due || timer->m_due < due->m_due))
+            due = timer;
     }
-    if (!PlayerEvents::push(PlayerEvents::TimerTick, param)) {
-        const std::lock_guard lock(pending().mutex);
-        pending().tags.erase(tag);
-    }
-    return interval;
-}
-
-void SdlTimer::deliver(const SDL_Event& event)
-{
-    const std::intptr_t tag = fromData(event.user.data1);
-    {
-        const std::lock_guard lock(pending().mutex);
-        pending().tags.erase(tag);
-    }
-    const auto found = living().find(int(tag >> 20));
-    if (found == living().end())
-        return;
-    SdlTimer& timer = *found->second;
-    if (!timer.running() || timer.tag() != tag)
-        return;
-    if (timer.m_singleShot)
-        timer.setEnabled(false);
-    if (timer.m_onTick)
-        timer.m_onTick();
+    if (!due)
+        return false;
+    // The next interval counts from the tick, however late it comes: one tick, not a pile.
+    due->m_due = std::max(SDL_GetTicks64(), now) + Uint64(due->m_interval);
+    if (due->m_singleShot)
+        due->setEnabled(false);
+    if (due->m_onTick)
+        due->m_onTick();
+    return true;
 }
 
 } // namespace kimbo

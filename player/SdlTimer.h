@@ -1,17 +1,17 @@
-// A timer whose ticks arrive as events on the GUI thread, coalesced like a desktop timer's.
+// A timer whose ticks run on the GUI thread, coalesced like a desktop timer's.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <functional>
 
 namespace kimbo {
 
-// SDL's timer thread only posts an event; the tick's handler runs when the event loop
-// delivers it. At most one tick of a timer waits in the queue at a time, so a loop held up by a
-// modal box finds one tick, not a pile. A disabled, held or destroyed timer's waiting tick is
-// dropped.
+// The event loop keeps the clocks: it sleeps until the next tick is due or an event arrives,
+// and runs the handlers of the ticks that are due. A timer overdue by many intervals (the loop
+// was held up by a modal box) ticks once, not once per interval missed, and counts its next
+// interval from then. A disabled, held or destroyed timer does not tick. No thread wakes for a
+// tick but the GUI thread itself.
 class SdlTimer
 {
 public:
@@ -42,23 +42,20 @@ public:
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
 
     // Whether the clock is running: enabled, not held, with a positive interval.
-    bool running() const { return m_sdlTimer != 0; }
+    bool running() const { return m_due != 0; }
 
-    // The event loop's part: runs the handler of the timer a tick event names, if that timer
-    // is still there and running the same clock.
-    static void deliver(const SDL_Event& event);
+    // The event loop's part. Milliseconds until the next tick is due: 0 when one is overdue,
+    // -1 when no clock runs.
+    static int untilNextTick();
+    // Runs the handler of the timer most overdue at `now` (SDL's milliseconds), after starting
+    // its next interval; false when none is due. Each timer ticks at most once for one `now`.
+    static bool tickDue(Uint64 now);
 
 private:
     void restartClock();
-    void stopClock();
-    // The number and run of the clock, as its ticks carry them.
-    std::intptr_t tag() const;
-    static Uint32 SDLCALL fire(Uint32 interval, void* param);
 
     std::function<void()> m_onTick;
-    int m_number;
-    int m_run = 0; // counts clock starts, so ticks of an earlier run are told apart
-    SDL_TimerID m_sdlTimer = 0;
+    Uint64 m_due = 0; // when the next tick is due, in SDL's milliseconds; 0 when stopped
     int m_interval = 1000;
     bool m_enabled = false;
     bool m_held = false;

@@ -27,8 +27,12 @@ void SpriteAnimation::setSprite(SDL_Surface& picture)
 void SpriteAnimation::setSprite(SurfacePtr picture)
 {
     m_sheet = std::move(picture);
-    if (m_sheet)
+    if (m_sheet) {
         SDL_SetSurfaceBlendMode(m_sheet.get(), SDL_BLENDMODE_BLEND);
+        // Run-length coded, a frame's clear pixels are skipped and its opaque runs copied, and
+        // the sheet keeps only the runs.
+        SDL_SetSurfaceRLE(m_sheet.get(), 1);
+    }
     update();
 }
 

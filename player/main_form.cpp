@@ -103,6 +103,7 @@ void TMainForm::createControls()
     Skin.setRepaint(repaintArea);
     Skin.setGeometry(scaled(0, 0, 0, 0));
     Skin.setPicture(PlayerArt::skin(m_scale, format));
+    refreshBackdrop();
 
     ExitImg.setGeometry(scaled(312, 160, 34, 34));
     ExitImg.setHint("Exit");
@@ -198,12 +199,14 @@ void TMainForm::setFrame()
     m_window->setSize(Skin.geometry().w, Skin.geometry().h);
     m_window->centre();
     LoveText.setVisibleArea({0, 0, m_window->size().x, m_window->size().y});
+    refreshBackdrop();
 }
 
 void TMainForm::makeSkinTransparent()
 {
     setTransparentColor(*Skin.picture(), SkinTransparentColor);
     Skin.pictureChanged();
+    refreshBackdrop();
 }
 
 void TMainForm::setShape()
@@ -523,11 +526,34 @@ void TMainForm::paintPending()
 void TMainForm::compose(SDL_Surface& target, const SDL_Rect& area) const
 {
     SDL_SetClipRect(&target, &area);
-    SDL_FillRect(&target, &area, SDL_MapRGB(target.format, FormColor.r, FormColor.g, FormColor.b));
-    for (const Control* control : controls())
-        control->draw(target, area);
+    const std::vector<const Control*> above = controls();
+    auto control = above.begin();
+    SDL_Rect inBackdrop;
+    if (m_backdrop && intersect(area, {0, 0, m_backdrop->w, m_backdrop->h}, inBackdrop)
+        && SDL_RectEquals(&inBackdrop, &area)) {
+        SDL_Rect from = area;
+        SDL_BlitSurface(m_backdrop.get(), &from, &target, &from);
+        ++control; // the skin is in the backdrop
+    } else {
+        SDL_FillRect(&target, &area,
+                     SDL_MapRGB(target.format, FormColor.r, FormColor.g, FormColor.b));
+    }
+    for (; control != above.end(); ++control)
+        (*control)->draw(target, area);
     m_hint.draw(target, area);
     SDL_SetClipRect(&target, nullptr);
+}
+
+void TMainForm::refreshBackdrop()
+{
+    const SDL_Point size = m_window->size();
+    SurfacePtr backdrop = makeSurface(size.x, size.y, m_window->pixelFormat());
+    // Only the skin: the controls above it move and change.
+    SDL_FillRect(backdrop.get(), nullptr,
+                 SDL_MapRGB(backdrop->format, FormColor.r, FormColor.g, FormColor.b));
+    Skin.draw(*backdrop, {0, 0, size.x, size.y});
+    SDL_SetSurfaceBlendMode(backdrop.get(), SDL_BLENDMODE_NONE);
+    m_backdrop = std::move(backdrop);
 }
 
 SurfacePtr TMainForm::grab() const

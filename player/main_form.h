@@ -124,6 +124,7 @@ private:
     void repaint(const SDL_Rect& area);
     void repaintAll();
     void compose(SDL_Surface& target, const SDL_Rect& area) const;
+    void refreshBackdrop();
     const kimbo::ClickArea* areaAt(int x, int y) const;
     void showHint();
     void hideHint();
@@ -146,6 +147,9 @@ private:
     bool m_closed = false;
     bool m_iconSet = false;
     std::vector<SDL_Rect> m_dirty;
+    // The form's colour with the skin over it, the still part of every redraw, composed once
+    // whenever the skin changes so that a redraw copies it instead of blending it again.
+    kimbo::SurfacePtr m_backdrop;
 
     // The hint of the click area under the pointer, after the pointer rests there a while.
     kimbo::Tooltip m_hint{"Hint"};

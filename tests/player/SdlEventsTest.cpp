@@ -1,5 +1,5 @@
-// Timers and posted calls reach the GUI thread as SDL events: coalesced ticks, dropped ticks
-// of stopped timers, calls run in order and freed at the end.
+// Timers tick and posted calls run on the GUI thread's loop: coalesced ticks, no ticks of
+// stopped timers, calls run in order and freed at the end.
 #include "EventLoop.h"
 #include "PlayerApplication.h"
 #include "PlayerEvents.h"
@@ -53,36 +53,23 @@ protected:
     std::optional<kimbo::PlayerApplication> app;
 };
 
-// SDL's own timer, counting its calls on the timer thread: a clock to wait on.
-struct CallCounter
-{
-    std::atomic<int> calls{0};
-    SDL_TimerID id = 0;
-    explicit CallCounter(Uint32 interval)
-        : id(SDL_AddTimer(interval, &CallCounter::call, this))
-    {
-    }
-    ~CallCounter() { SDL_RemoveTimer(id); }
-    static Uint32 SDLCALL call(Uint32 interval, void* self)
-    {
-        ++static_cast<CallCounter*>(self)->calls;
-        return interval;
-    }
-};
-
 } // namespace
 
-TEST_F(SdlEventsTest, ATimerThatIsNotServedLeavesOneTickWaitingNotAPile)
+TEST_F(SdlEventsTest, ATimerOverdueByManyIntervalsTicksOnceNotOncePerInterval)
 {
     int ticks = 0;
     SdlTimer timer([&] { ++ticks; });
     timer.setInterval(1);
     timer.start();
-    CallCounter clock(1);
-    ASSERT_TRUE(waitFor([&] { return clock.calls >= 30; }));
-    EXPECT_EQ(waiting(kimbo::PlayerEvents::TimerTick), 1);
+    // The loop is held up (as by a modal box) for thirty intervals and more.
+    const Uint64 heldUntil = SDL_GetTicks64() + 30;
+    ASSERT_TRUE(waitFor([&] { return SDL_GetTicks64() > heldUntil; }));
+    EXPECT_EQ(SdlTimer::untilNextTick(), 0);
     EventLoop(nullptr).processUntil([&] { return ticks > 0; }, 10000);
     EXPECT_EQ(ticks, 1);
+    // The next interval counts from that tick.
+    EXPECT_TRUE(timer.running());
+    EXPECT_GE(SdlTimer::untilNextTick(), 0);
 }
 
 TEST_F(SdlEventsTest, StoppedHeldAndNeverTickingTimersDeliverNothing)
@@ -91,7 +78,8 @@ TEST_F(SdlEventsTest, StoppedHeldAndNeverTickingTimersDeliverNothing)
     SdlTimer stopped([&] { ++ticks; });
     stopped.setInterval(1);
     stopped.start();
-    ASSERT_TRUE(waitFor([] { return waiting(kimbo::PlayerEvents::TimerTick) > 0; }));
+    const Uint64 overdue = SDL_GetTicks64() + 5;
+    ASSERT_TRUE(waitFor([&] { return SDL_GetTicks64() > overdue; }));
     stopped.stop();
 
     SdlTimer held([&] { ++ticks; });
@@ -105,15 +93,37 @@ TEST_F(SdlEventsTest, StoppedHeldAndNeverTickingTimersDeliverNothing)
     negative.setInterval(-5);
     negative.start();
     EXPECT_TRUE(held.enabled() && zero.enabled() && negative.enabled());
-    EXPECT_FALSE(held.running() || zero.running() || negative.running());
-
-    // The waiting tick of the stopped timer is dropped when the loop comes to it.
-    EventLoop(nullptr).processUntil([] { return waiting(kimbo::PlayerEvents::TimerTick) == 0; }, 10000);
+    EXPECT_FALSE(stopped.running() || held.running() || zero.running() || negative.running());
+    // No clock runs: the loop would sleep until an event arrives.
+    EXPECT_EQ(SdlTimer::untilNextTick(), -1);
+    EventLoop(nullptr).processFor(20);
     EXPECT_EQ(ticks, 0);
 
     held.setHeld(false);
     EXPECT_TRUE(held.running());
     EXPECT_TRUE(EventLoop(nullptr).processUntil([&] { return ticks > 0; }, 10000));
+}
+
+TEST_F(SdlEventsTest, ATimerDestroyedByAnotherTimersTickDoesNotTickThoughItWasDue)
+{
+    int ticks = 0;
+    std::unique_ptr<SdlTimer> victim;
+    SdlTimer stopper([&] {
+        ++ticks;
+        victim.reset();
+    });
+    stopper.setInterval(1);
+    stopper.setSingleShot(true);
+    stopper.start();
+    victim = std::make_unique<SdlTimer>([&] { ++ticks; });
+    victim->setInterval(1);
+    victim->start();
+    // Both are overdue; the stopper, started first, ticks first.
+    const Uint64 overdue = SDL_GetTicks64() + 5;
+    ASSERT_TRUE(waitFor([&] { return SDL_GetTicks64() > overdue; }));
+    EventLoop(nullptr).processFor(20);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(SdlEventsTest, ASingleShotTimerTicksOnceAndTurnsItselfOff)
