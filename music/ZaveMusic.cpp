@@ -10,6 +10,7 @@
 #include "ZaveMusicWaveOut.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,21 +145,23 @@ std::uint32_t TZaveMusicPlayer::Private::MixInto(const char* source, std::size_t
                                                  std::uint32_t room)
 {
     const std::size_t inFrame = static_cast<std::size_t>(linkChannels) * kBytesPerSample;
-    const std::size_t outFrame = static_cast<std::size_t>(deviceChannels) * kBytesPerSample;
+    // The device has one channel or two (Play opens it so).
+    const std::size_t outChannels = deviceChannels == 2 ? 2 : 1;
+    const std::size_t outFrame = outChannels * kBytesPerSample;
     std::uint32_t written = 0;
     for (std::size_t at = 0; at + inFrame <= bytes; at += inFrame) {
         int sum = 0;
         for (int c = 0; c < linkChannels; ++c)
             sum += LoadSample(source + at + static_cast<std::size_t>(c) * kBytesPerSample);
         const int mixed = sum / linkChannels;
-        char frame[2 * kBytesPerSample];
-        for (int c = 0; c < deviceChannels; ++c)
-            StoreSample(frame + c * kBytesPerSample, mixed);
+        std::array<char, 2 * kBytesPerSample> frame;
+        for (std::size_t c = 0; c < outChannels; ++c)
+            StoreSample(frame.data() + c * kBytesPerSample, mixed);
         if (written + outFrame <= room) {
-            std::memcpy(data + written, frame, outFrame);
+            std::memcpy(data + written, frame.data(), outFrame);
             written += static_cast<std::uint32_t>(outFrame);
         } else {
-            pending.insert(pending.end(), frame, frame + outFrame);
+            pending.insert(pending.end(), frame.begin(), frame.begin() + outFrame);
         }
     }
     return written;

@@ -120,17 +120,14 @@ void ScriptDocument::load(const std::string& path)
     parse(bytes);
 }
 
-std::string ScriptDocument::toBytes()
+std::string ScriptDocument::toBytes() const
 {
-    m_hasDeclaration = true; // the declaration a document gets at its first save
     return ScriptWriter::write(*m_root);
 }
 
 void ScriptDocument::parse(std::string_view bytes)
 {
-    ScriptReader::Result result = ScriptReader::read(bytes);
-    m_root = std::move(result.root);
-    m_hasDeclaration = result.hasDeclaration;
+    m_root = ScriptReader::read(bytes).root;
 }
 
 } // namespace kimbo

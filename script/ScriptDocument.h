@@ -53,13 +53,12 @@ public:
     void load(const std::string& path);
 
     // The exact bytes that save writes.
-    std::string toBytes();
+    std::string toBytes() const;
     // Replaces the document by the one in `bytes`. Throws ScriptParseError.
     void parse(std::string_view bytes);
 
 private:
     std::unique_ptr<ScriptElement> m_root;
-    bool m_hasDeclaration = false;
 };
 
 } // namespace kimbo

@@ -1,13 +1,10 @@
-// A free list per thread over blocks that live as long as the program: a slot freed on another
-// thread than the one that handed it out simply joins that thread's list.
+// A free list per thread over the blocks of the program's one pool.
 #include "ScriptElementPool.h"
 
 #include "ScriptElement.h"
 
-#include <memory>
-#include <mutex>
+#include <atomic>
 #include <new>
-#include <vector>
 
 // Under AddressSanitizer every element comes from the general allocator, so that the sanitizer
 // sees each element's life.
@@ -37,17 +34,29 @@ static_assert(SlotSize >= sizeof(FreeSlot));
 
 thread_local FreeSlot* freeSlots = nullptr;
 
-// Takes a new block and puts its slots on this thread's free list. The blocks are kept for the
-// whole run, so that any slot stays valid whichever thread frees it.
-void refill()
+// Set when the pool has freed its blocks, at the program's end.
+std::atomic<bool> poolGone{false};
+
+} // namespace
+
+ScriptElementPool::~ScriptElementPool()
 {
-    static std::mutex mutex;
-    static auto* blocks = new std::vector<std::unique_ptr<std::byte[]>>(); // lives to the end
+    poolGone = true;
+}
+
+ScriptElementPool* ScriptElementPool::instance()
+{
+    static ScriptElementPool pool;
+    return &pool;
+}
+
+void ScriptElementPool::refill()
+{
     std::byte* block = nullptr;
     {
-        const std::lock_guard lock(mutex);
-        blocks->push_back(std::make_unique_for_overwrite<std::byte[]>(SlotSize * SlotsPerBlock));
-        block = blocks->back().get();
+        const std::lock_guard lock(m_mutex);
+        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(SlotSize * SlotsPerBlock));
+        block = m_blocks.back().get();
     }
     for (std::size_t i = SlotsPerBlock; i-- > 0;) {
         auto* slot = new (block + i * SlotSize) FreeSlot {freeSlots};
@@ -55,14 +64,12 @@ void refill()
     }
 }
 
-} // namespace
-
 void* ScriptElementPool::allocate(std::size_t size)
 {
-    if (!KIMBO_ELEMENT_POOL || size != SlotSize)
+    if (!KIMBO_ELEMENT_POOL || size != SlotSize || poolGone)
         return ::operator new(size);
     if (!freeSlots)
-        refill();
+        instance()->refill();
     FreeSlot* slot = freeSlots;
     freeSlots = slot->next;
     return slot;
@@ -76,6 +83,10 @@ void ScriptElementPool::release(void* memory, std::size_t size) noexcept
         ::operator delete(memory);
         return;
     }
+    // After the pool's end its blocks are gone, and what was handed out since is not worth
+    // telling apart from them: the program is ending.
+    if (poolGone)
+        return;
     freeSlots = new (memory) FreeSlot {freeSlots};
 }
 

@@ -319,7 +319,6 @@ ScriptReader::Result ScriptReader::readDocument()
     readProlog();
     Result result;
     result.root = (m_p == m_end) ? std::make_unique<ScriptElement>() : readRoot();
-    result.hasDeclaration = m_hasDeclaration;
     return result;
 }
 
@@ -357,7 +356,6 @@ void ScriptReader::readDeclaration()
             if (!startsWith("?>"))
                 fail(expectedButFound(Header, "?>", found(2)), m_p);
             m_p += 2;
-            m_hasDeclaration = true;
             return;
         }
         if (!isAttributeNameByte(*m_p))

@@ -22,7 +22,6 @@ public:
     struct Result
     {
         std::unique_ptr<ScriptElement> root;
-        bool hasDeclaration = false;
     };
 
     // The tree of the document in `bytes`; a document without any element gives a nameless root
@@ -68,7 +67,6 @@ private:
     const char* const m_begin;
     const char* m_p;
     const char* const m_end;
-    bool m_hasDeclaration = false;
 };
 
 } // namespace kimbo

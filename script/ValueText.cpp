@@ -244,8 +244,19 @@ int digitValue(char c, int base)
     return value < base ? value : -1;
 }
 
+namespace {
+
+std::string invalidIntegerMessage(std::string_view text)
+{
+    std::string message(1, '"');
+    message.append(text).append("\" is an invalid integer");
+    return message;
+}
+
+} // namespace
+
 ConvertError::ConvertError(std::string_view text)
-    : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer")
+    : std::runtime_error(invalidIntegerMessage(text))
 {
 }
 
