@@ -11,11 +11,14 @@ struct Bytes
     std::size_t size;
 };
 
-// The art at twice its size: the skin (750 x 568), the bear's five frames (3000 x 450) and
-// the hug's three frames (1800 x 450).
+// The art at its ordinary size: the skin (375 x 284), the bear's five frames (1500 x 225) and
+// the hug's three frames (900 x 225); and each at twice that size.
 extern const Bytes skin;
 extern const Bytes bear;
 extern const Bytes hug;
+extern const Bytes skin2x;
+extern const Bytes bear2x;
+extern const Bytes hug2x;
 // The window's icon, 64 x 64.
 extern const Bytes icon;
 

@@ -209,8 +209,11 @@ void save(const QImage& image, const QString& path)
 
 std::vector<Picture> pictures(const QDir& assets)
 {
-    // The player carries its art at twice the size; it makes the ordinary size from it.
+    // The player carries its art at the ordinary size and at twice the size, for dense screens.
     std::vector<Picture> list{
+        {"player/skin.svg", "player/skin.png", Finish::MagentaCutout},
+        {"player/bear.svg", "player/bear.png", Finish::Soft},
+        {"player/KimboHug.svg", "player/KimboHug.png", Finish::Soft},
         {"player/skin.svg", "player/skin@2x.png", Finish::MagentaCutout, {}, 2},
         {"player/bear.svg", "player/bear@2x.png", Finish::Soft, {}, 2},
         {"player/KimboHug.svg", "player/KimboHug@2x.png", Finish::Soft, {}, 2},

@@ -11,15 +11,29 @@ namespace kimbo::PlayerArt {
 
 namespace {
 
-// The art is drawn for scale 2; scale 1 halves it.
-SurfacePtr decode(const embedded::Bytes& bytes, int scale, Uint32 format,
-                  std::optional<SDL_Color> key = {})
+// The picture drawn for the scale: 1, or 2 for anything denser.
+SurfacePtr decode(const embedded::Bytes& ordinary, const embedded::Bytes& doubled, int scale,
+                  Uint32 format)
 {
+    const embedded::Bytes& bytes = scale < 2 ? ordinary : doubled;
     PngDecoding how;
     how.format = format;
-    how.halve = scale < 2;
-    how.key = key;
     return decodePng(bytes.data, bytes.size, how);
+}
+
+SurfacePtr decodeSkin(int scale, Uint32 format)
+{
+    return decode(embedded::skin, embedded::skin2x, scale, format);
+}
+
+SurfacePtr decodeBear(int scale, Uint32 format)
+{
+    return decode(embedded::bear, embedded::bear2x, scale, format);
+}
+
+SurfacePtr decodeHug(int scale, Uint32 format)
+{
+    return decode(embedded::hug, embedded::hug2x, scale, format);
 }
 
 // The window format of an X desktop's 24-bit visual, which the early pictures are decoded for.
@@ -66,12 +80,8 @@ void startDecoding(int scale)
     const std::lock_guard lock(pictures.mutex);
     pictures.scale = scale;
     const Uint32 sheets = sheetFormat(UsualWindowFormat);
-    pictures.skin = std::async(std::launch::async, [scale] {
-        return decode(embedded::skin, scale, UsualWindowFormat, SDL_Color{255, 0, 255, 255});
-    });
-    pictures.bear = std::async(std::launch::async, [scale, sheets] {
-        return decode(embedded::bear, scale, sheets);
-    });
+    pictures.skin = std::async(std::launch::async, [scale] { return decodeSkin(scale, UsualWindowFormat); });
+    pictures.bear = std::async(std::launch::async, [scale, sheets] { return decodeBear(scale, sheets); });
 }
 
 Uint32 sheetFormat(Uint32 windowFormat)
@@ -94,21 +104,21 @@ SurfacePtr skin(int scale, Uint32 windowFormat)
 {
     if (SurfacePtr early = takeEarly(&Early::skin, scale, windowFormat))
         return early;
-    return decode(embedded::skin, scale, windowFormat, SDL_Color{255, 0, 255, 255});
+    return decodeSkin(scale, windowFormat);
 }
 
 SurfacePtr bear(int scale, Uint32 windowFormat)
 {
     if (SurfacePtr early = takeEarly(&Early::bear, scale, sheetFormat(windowFormat)))
         return early;
-    return decode(embedded::bear, scale, sheetFormat(windowFormat));
+    return decodeBear(scale, sheetFormat(windowFormat));
 }
 
 SurfacePtr hug(int scale, Uint32 windowFormat)
 {
     if (SurfacePtr early = takeEarly(&Early::hug, scale, sheetFormat(windowFormat)))
         return early;
-    return decode(embedded::hug, scale, sheetFormat(windowFormat));
+    return decodeHug(scale, sheetFormat(windowFormat));
 }
 
 SurfacePtr icon()

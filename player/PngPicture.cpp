@@ -79,40 +79,6 @@ bool isPackable(Uint32 format)
     return whole;
 }
 
-// One output pixel from up to four RGBA samples.
-Uint32 average(const Uint8* const* samples, int count, const std::optional<SDL_Color>& key,
-               const Packing& packing)
-{
-    const Uint8* kept[4];
-    int keptCount = 0;
-    for (int i = 0; i < count; ++i) {
-        const Uint8* s = samples[i];
-        if (key && s[0] == key->r && s[1] == key->g && s[2] == key->b)
-            continue;
-        kept[keptCount++] = s;
-    }
-    // Mostly key: the pixel is the key (outside the outline).
-    if (key && 2 * keptCount < count)
-        return packing.pack(key->r, key->g, key->b, 255);
-    unsigned alpha = 0;
-    unsigned red = 0;
-    unsigned green = 0;
-    unsigned blue = 0;
-    for (int i = 0; i < keptCount; ++i) {
-        const Uint8* s = kept[i];
-        alpha += s[3];
-        red += unsigned(s[0]) * s[3];
-        green += unsigned(s[1]) * s[3];
-        blue += unsigned(s[2]) * s[3];
-    }
-    if (alpha == 0)
-        return packing.pack(0, 0, 0, 0);
-    const auto channel = [alpha](unsigned weighted) { return Uint8((weighted + alpha / 2) / alpha); };
-    return packing.pack(channel(red), channel(green), channel(blue),
-                        Uint8((alpha + unsigned(keptCount) / 2) / unsigned(keptCount)));
-}
-
-
 // libpng's reading state. Each call into libpng sits in a function of its own with a setjmp
 // and nothing to destroy, so an error's jump skips no destructor.
 class PngReader
@@ -208,41 +174,16 @@ SurfacePtr decodePng(const unsigned char* data, std::size_t size, const PngDecod
         throw std::runtime_error("Cannot read a picture: its size is out of range");
 
     const Uint32 format = isPackable(how.format) ? how.format : Uint32(SDL_PIXELFORMAT_ARGB8888);
-    const int outWidth = int(how.halve ? (width + 1) / 2 : width);
-    const int outHeight = int(how.halve ? (height + 1) / 2 : height);
-    SurfacePtr surface = makeSurface(outWidth, outHeight, format);
+    SurfacePtr surface = makeSurface(int(width), int(height), format);
     const Packing packing(*surface->format);
 
-    std::vector<png_byte> rows(std::size_t(width) * 4 * 2);
-    png_bytep first = rows.data();
-    png_bytep second = rows.data() + std::size_t(width) * 4;
-    for (int y = 0; y < outHeight; ++y) {
+    std::vector<png_byte> row(std::size_t(width) * 4);
+    for (int y = 0; y < int(height); ++y) {
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        reader.readRow(first);
-        if (!how.halve) {
-            for (png_uint_32 x = 0; x < width; ++x) {
-                const png_byte* p = first + 4 * x;
-                out[x] = packing.pack(p[0], p[1], p[2], p[3]);
-            }
-            continue;
-        }
-        const bool pair = png_uint_32(2 * y + 1) < height;
-        if (pair)
-            reader.readRow(second);
-        for (int x = 0; x < outWidth; ++x) {
-            const Uint8* samples[4];
-            int count = 0;
-            const png_uint_32 left = png_uint_32(2 * x);
-            const bool right = left + 1 < width;
-            samples[count++] = first + 4 * left;
-            if (right)
-                samples[count++] = first + 4 * (left + 1);
-            if (pair) {
-                samples[count++] = second + 4 * left;
-                if (right)
-                    samples[count++] = second + 4 * (left + 1);
-            }
-            out[x] = average(samples, count, how.key, packing);
+        reader.readRow(row.data());
+        for (png_uint_32 x = 0; x < width; ++x) {
+            const png_byte* p = row.data() + 4 * x;
+            out[x] = packing.pack(p[0], p[1], p[2], p[3]);
         }
     }
     reader.readEnd();

@@ -1,10 +1,12 @@
 // The pictures the player carries: each decodes at both scales to its size, and the skin and
 // sprite sheets keep the properties the player relies on (magenta outside, hard edge, alpha),
-// the ordinary size made from the double one included.
+// the two sizes one picture.
 #include "PlayerArt.h"
 #include "SdlHandles.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <cstdint>
 #include <functional>
@@ -205,32 +207,37 @@ TEST_P(SheetTest, NeighbouringFramesDiffer)
     }
 }
 
-// The ordinary size is the double one averaged: each pixel of a frame at scale 1 is close to
-// the mean of its 2 × 2 block at scale 2 where the block is opaque.
-TEST_P(SheetTest, TheOrdinarySizeIsTheDoubleOneAveraged)
+// The two sizes are one picture, drawn twice: each pixel of a frame at scale 1 is close, on
+// the whole, to the mean of its 2 x 2 block at scale 2 where the block is opaque. (Edges drawn
+// at each size fall a little differently, so single pixels may stray.)
+TEST_P(SheetTest, TheOrdinarySizeMatchesTheDoubleOneAveraged)
 {
     if (GetParam().scale != 1)
         GTEST_SKIP() << "compares scale 1 with scale 2";
     const SurfacePtr once = GetParam().picture.decode(1);
     const SurfacePtr twice = GetParam().picture.decode(2);
     int compared = 0;
+    long difference = 0;
     for (int y = 0; y < once->h; y += 3) {
         for (int x = 0; x < once->w; x += 3) {
             Argb block[4] = {pixel(*twice, 2 * x, 2 * y), pixel(*twice, 2 * x + 1, 2 * y),
                              pixel(*twice, 2 * x, 2 * y + 1), pixel(*twice, 2 * x + 1, 2 * y + 1)};
-            bool opaque = true;
+            bool opaque = pixel(*once, x, y).a == 255;
             int r = 0;
+            int g = 0;
             for (const Argb& p : block) {
                 opaque = opaque && p.a == 255;
                 r += p.r;
+                g += p.g;
             }
             if (!opaque)
                 continue;
             ++compared;
-            ASSERT_NEAR(pixel(*once, x, y).r, r / 4, 1) << x << "," << y;
+            difference += std::abs(pixel(*once, x, y).r - r / 4) + std::abs(pixel(*once, x, y).g - g / 4);
         }
     }
-    EXPECT_GT(compared, 1000);
+    ASSERT_GT(compared, 1000);
+    EXPECT_LT(double(difference) / (2.0 * compared), 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest,

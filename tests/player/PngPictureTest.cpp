@@ -1,5 +1,5 @@
-// PNG pictures decoded into surfaces: exact at their size, halved by the 2 × 2 rule, and the
-// pictures the player carries.
+// PNG pictures decoded into surfaces: exact at their size in the format asked for, and what
+// is no picture refused.
 #include "PlayerArt.h"
 #include "PngPicture.h"
 #include "SdlSurfaces.h"
@@ -8,7 +8,6 @@
 #include <png.h>
 
 #include <array>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,67 +56,7 @@ SurfacePtr decode(const std::string& bytes, const kimbo::PngDecoding& how)
     return kimbo::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), how);
 }
 
-constexpr Rgba Magenta{255, 0, 255, 255};
-
-kimbo::PngDecoding halving(std::optional<SDL_Color> key = {})
-{
-    kimbo::PngDecoding how;
-    how.halve = true;
-    how.key = key;
-    return how;
-}
-
-// One 2 × 2 block and the one pixel it becomes.
-struct BlockCase
-{
-    const char* name;
-    std::array<Rgba, 4> block; // top left, top right, bottom left, bottom right
-    bool keyed;
-    std::uint32_t expected; // ARGB
-};
-
-const BlockCase BlockCases[] = {
-    {"OpaqueColoursAverage", {{{0, 0, 0, 255}, {255, 255, 255, 255}, {100, 0, 0, 255}, {0, 100, 0, 255}}},
-     false, rgb(89, 89, 64)},
-    {"TransparentPixelsLendNoColour", {{{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 0, 0, 255}}},
-     false, argb(128, 255, 0, 0)},
-    {"HalfCoveredWeighsByCover", {{{255, 0, 0, 255}, {0, 0, 255, 85}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
-     false, argb(85, 191, 0, 64)},
-    {"FullyTransparentStaysTransparent", {{{9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}}},
-     false, 0},
-    {"AllKeyIsKey", {{Magenta, Magenta, Magenta, Magenta}}, true, rgb(255, 0, 255)},
-    {"ThreeKeysAreKey", {{Magenta, {10, 20, 30, 255}, Magenta, Magenta}}, true, rgb(255, 0, 255)},
-    {"TwoKeysAverageTheOtherTwo", {{Magenta, {10, 20, 30, 255}, {30, 40, 50, 255}, Magenta}}, true,
-     rgb(20, 30, 40)},
-    {"OneKeyAveragesTheOtherThree", {{{10, 10, 10, 255}, {40, 40, 40, 255}, Magenta, {70, 70, 70, 255}}},
-     true, rgb(40, 40, 40)},
-    {"WithoutAKeyMagentaIsAColour", {{Magenta, {0, 0, 0, 255}, Magenta, {0, 0, 0, 255}}}, false,
-     rgb(128, 0, 128)},
-};
-
-class BlockRow : public ::testing::TestWithParam<BlockCase>
-{
-};
-
 } // namespace
-
-TEST_P(BlockRow, BlockBecomesOnePixelByTheRule)
-{
-    const BlockCase& c = GetParam();
-    const std::string png = encodePng(2, 2, {c.block[0], c.block[1], c.block[2], c.block[3]});
-    const SurfacePtr half =
-        decode(png, halving(c.keyed ? std::optional<SDL_Color>(SDL_Color{255, 0, 255, 255}) : std::nullopt));
-    ASSERT_EQ(half->w, 1);
-    ASSERT_EQ(half->h, 1);
-    const std::uint32_t got = argbAt(*half, 0, 0);
-    for (int shift : {24, 16, 8, 0}) {
-        EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 1)
-            << "channel at bit " << shift << ": " << std::hex << got;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, BlockRow, ::testing::ValuesIn(BlockCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngPicture, AtItsSizeEveryPixelIsExactInTheFormatAskedFor)
 {
@@ -140,21 +79,6 @@ TEST(PngPicture, AtItsSizeEveryPixelIsExactInTheFormatAskedFor)
     opaque.format = SDL_PIXELFORMAT_RGB888;
     const SurfacePtr picture = decode(encodePng(3, 2, pixels), opaque);
     EXPECT_EQ(argbAt(*picture, 0, 0), rgb(1, 2, 3));
-}
-
-TEST(PngPicture, OddSidesHalveWithTheSamplesThereAre)
-{
-    // 3 × 3: the last column and row make pixels of two samples and one.
-    std::vector<Rgba> pixels(9, Rgba{0, 0, 0, 255});
-    pixels[2] = {200, 200, 200, 255};
-    pixels[5] = {100, 100, 100, 255};
-    pixels[8] = {50, 50, 50, 255};
-    const SurfacePtr half = decode(encodePng(3, 3, pixels), halving());
-    ASSERT_EQ(half->w, 2);
-    ASSERT_EQ(half->h, 2);
-    EXPECT_EQ(argbAt(*half, 1, 0), rgb(150, 150, 150));
-    EXPECT_EQ(argbAt(*half, 1, 1), rgb(50, 50, 50));
-    EXPECT_EQ(argbAt(*half, 0, 1), rgb(0, 0, 0));
 }
 
 TEST(PngPicture, WhatIsNoPictureItReadsIsRefusedWithAMessage)
