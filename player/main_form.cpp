@@ -5,6 +5,7 @@
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "LabelColor.h"
+#include "PlatformQuirks.h"
 #include "PlayerArt.h"
 #include "PlayerEvents.h"
 #include "PlayerScreen.h"
@@ -209,7 +210,13 @@ void TMainForm::makeSkinTransparent()
 void TMainForm::setShape()
 {
     SDL_Surface& picture = *Skin.picture();
-    m_window->setShape(regionFromBitmap(picture, keyColorOf(picture), SkinTolerance));
+    const SkinRegion outline = regionFromBitmap(picture, keyColorOf(picture), SkinTolerance);
+    // Where the platform's shaper shows a pixel beyond the outline, the skin's edge goes on.
+    if (shapeOverhangs()) {
+        extendEdges(picture, outline);
+        Skin.pictureChanged();
+    }
+    m_window->setShape(outline);
     repaintAll();
 }
 
