@@ -19,7 +19,7 @@ add_dependencies(player_bench KimboApp player_minimal_window player_minimal_sdl_
   music_play_minimal)
 
 # The minimal SDL window for Windows, from the Windows player's build, with SDL2.dll beside it.
-if(TARGET kimbo_windows_player)
+if(KIMBO_WINDOWS_PLAYER)
   set(windows_bench ${CMAKE_BINARY_DIR}/bench/windows)
   add_custom_target(player_minimal_sdl_window_exe
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR}/windows --target player_minimal_sdl_window

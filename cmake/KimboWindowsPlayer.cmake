@@ -50,5 +50,5 @@ elseif(KIMBO_WINDOWS_FILES_FROM)
       DEPENDS ${KIMBO_WINDOWS_FILES_FROM}/${file}
       VERBATIM)
   endforeach()
-  add_custom_target(kimbo_windows_player ALL DEPENDS ${kimbo_windows_paths})
+  add_custom_target(kimbo_windows_files ALL DEPENDS ${kimbo_windows_paths})
 endif()
