@@ -43,15 +43,16 @@ long long msSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Pixels of the skin's key colour, magenta within the outline's tolerance, in `picture`.
-int keyColourPixels(const SDL_Surface& picture)
+// Pixels in `picture` of what the window draws beyond the skin's outline: the key colour
+// (magenta, within the outline's tolerance) and the window's own background, light grey.
+int fringePixels(const SDL_Surface& picture)
 {
     int count = 0;
     for (int y = 0; y < picture.h; ++y) {
         for (int x = 0; x < picture.w; ++x) {
-            const std::uint32_t p = argbAt(picture, x, y);
+            const std::uint32_t p = argbAt(picture, x, y) & 0xFFFFFF;
             const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-            count += r >= 0xFF - 0x10 && g <= 0x10 && b >= 0xFF - 0x10;
+            count += (r >= 0xFF - 0x10 && g <= 0x10 && b >= 0xFF - 0x10) || p == 0xF0F0F0;
         }
     }
     return count;
@@ -117,7 +118,7 @@ protected:
         settings.fontName = "DejaVu Sans";
         settings.fontSize = 14;
         settings.bold = true;
-        settings.fontColor = clLime;
+        settings.fontColor = 0x0000FF00; // lime, $00BBGGRR
         settings.timer = TickMs;
         settings.songName = "tune.ogg";
         settings.lines = {"Happy birthday!", "Hugs & kisses"};
@@ -224,11 +225,11 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
     save(*hugShot, (fs::path(KIMBO_BIN_DIR).parent_path() / "windows-player-hug.png").string());
     EXPECT_GT(greenTextPixels(1, *hugShot), 50);
 
-    // Nothing of the key colour shows along the cut edges: the window and a margin around it,
-    // which the screen's black shows through outside the outline.
+    // Along the cut edges the skin goes on: nothing of the key colour or the window's background
+    // shows in the window and a margin around it (the screen's black outside the outline).
     const SDL_Rect around{place.x - 2, place.y - 2, place.w + 4, place.h + 4};
     SurfacePtr framed = cut(*screenshot(elsewhere.filePath("framed.png")), around);
-    EXPECT_EQ(keyColourPixels(*framed), 0);
+    EXPECT_EQ(fringePixels(*framed), 0);
 
     // The song went to the sound output whole, from the greeting folder, each sample within
     // one step of the decoder's on Linux.

@@ -42,7 +42,7 @@ grep -qE '^Subsystem\s+0*2\s' <<< "$headers" \
   || fail "$program is not a desktop program: $(grep '^Subsystem' <<< "$headers")"
 resources=$("$wrestool" -l "$bin/$program")
 for type in group_icon version; do
-  grep -q -- "--type=$type" <<< "$resources" || fail "$program carries no $type resource: $resources"
+  grep -q "\[type=$type " <<< "$resources" || fail "$program carries no $type resource: $resources"
 done
 grep -q -- "--type=24" <<< "$resources" || fail "$program carries no manifest: $resources"
 echo "the Windows files come to $total bytes"
