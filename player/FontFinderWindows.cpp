@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -143,6 +142,38 @@ std::optional<FontFace> listedFace(const std::string& family, bool bold)
 constexpr std::array<std::string_view, 4> SansFamilies{"Segoe UI", "Arial", "Tahoma",
                                                         "Microsoft Sans Serif"};
 
+// A system without any of those (Wine without its own fonts lists the host's): the first listed
+// outline face whose name says sans, else the first outline face at all.
+std::optional<FontFace> anyOutlineFace(bool bold)
+{
+    const auto isOutline = [](const ListedFace& face) {
+        const std::wstring end = face.path.size() >= 4 ? face.path.substr(face.path.size() - 4) : L"";
+        return sameName(end, L".ttf") || sameName(end, L".ttc") || sameName(end, L".otf");
+    };
+    const ListedFace* found = nullptr;
+    for (const ListedFace& face : listedFaces()) {
+        if (!isOutline(face))
+            continue;
+        if (!found)
+            found = &face;
+        if (face.name.find(L"Sans") != std::wstring::npos) {
+            found = &face;
+            break;
+        }
+    }
+    if (!found)
+        return std::nullopt;
+    // The face's family is its listed name less a weight: look the family up for the weight asked.
+    std::wstring family = found->name;
+    for (const wchar_t* weight : {L" Bold", L" Italic", L" Oblique"}) {
+        if (const std::size_t at = family.find(weight); at != std::wstring::npos)
+            family.erase(at);
+    }
+    if (std::optional<FontFace> face = listedFace(utf8(family), bold))
+        return face;
+    return FontFace{utf8(found->path), found->index, false, utf8(found->name)};
+}
+
 // The faces Windows draws the world's scripts with, looked through in this order for a
 // character the chosen faces lack.
 constexpr std::array<std::string_view, 16> FallbackFamilies{
@@ -197,6 +228,8 @@ FontFace findFont(const std::string& family, bool bold)
         face = listedFace(family, bold);
     for (std::size_t n = 0; !face && n < SansFamilies.size(); ++n)
         face = listedFace(std::string(SansFamilies[n]), bold);
+    if (!face)
+        face = anyOutlineFace(bold);
     if (!face)
         throw std::runtime_error("No font is installed");
     if (!family.empty() && face->family != family && noted.insert(family).second) {

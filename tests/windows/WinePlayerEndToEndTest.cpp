@@ -193,6 +193,11 @@ protected:
 
 TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEndsIt)
 {
+    // The pointer rests where the knob will be in the centred window: its hint shows from the
+    // start, in the system's sans face.
+    const std::string root = runCommand({"xwininfo", "-root"});
+    runCommand({"xdotool", "mousemove", std::to_string((infoValue(root, "Width") - 375) / 2 + 329),
+                std::to_string((infoValue(root, "Height") - 284) / 2 + 177)});
     startPlayer();
     const std::string id = waitForWindow(375, WineStartMs);
     ASSERT_FALSE(id.empty()) << "the window never mapped: " << player->describe()
