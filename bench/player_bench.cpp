@@ -140,13 +140,10 @@ public:
     // programs are not the process started), or a negative value after `seconds` without it.
     double waitForMapOfWidth(int width, Clock::time_point started, int seconds)
     {
-        return waitForMap(
-            [&](Window window) {
-                XWindowAttributes attributes{};
-                return XGetWindowAttributes(m_display, window, &attributes) != 0
-                    && attributes.width == width;
-            },
-            started, seconds);
+        // The width as the server announced it: Wine's short-lived windows may be gone by the
+        // time a question about them would reach the server.
+        return waitForMap([&](Window window) { return m_widths[window] == width; }, started,
+                          seconds);
     }
 
 private:
@@ -158,7 +155,11 @@ private:
             while (XPending(m_display)) {
                 XEvent event;
                 XNextEvent(m_display, &event);
-                if (event.type == MapNotify && isIt(event.xmap.window))
+                if (event.type == CreateNotify)
+                    m_widths[event.xcreatewindow.window] = event.xcreatewindow.width;
+                else if (event.type == ConfigureNotify)
+                    m_widths[event.xconfigure.window] = event.xconfigure.width;
+                else if (event.type == MapNotify && isIt(event.xmap.window))
                     return std::chrono::duration<double>(Clock::now() - started).count();
             }
             pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
@@ -186,6 +187,7 @@ private:
 
     Display* m_display = nullptr;
     Atom m_pidAtom = None;
+    std::map<Window, int> m_widths; // of the top-level windows created since
 };
 
 // A greeting folder with the built player, its codec libraries, a script and a song.
