@@ -49,12 +49,12 @@ bool isFileOfFolder(const std::string& path, const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    if (!fs::is_regular_file(GreetingFolder::fileSystemPath(path), error))
         return false;
-    const fs::path file = fs::canonical(path, error);
+    const fs::path file = fs::canonical(GreetingFolder::fileSystemPath(path), error);
     if (error)
         return false;
-    const fs::path home = fs::canonical(folder, error);
+    const fs::path home = fs::canonical(GreetingFolder::fileSystemPath(folder), error);
     return !error && file.parent_path() == home;
 }
 

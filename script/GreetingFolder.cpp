@@ -65,6 +65,17 @@ const ShippedFile& playerProgram()
 #endif
 }
 
+std::filesystem::path fileSystemPath(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Text(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string join(std::string_view folder, std::string_view name)
 {
     std::string path(folder);

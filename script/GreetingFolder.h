@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ const std::vector<ShippedFile>& shippedFiles();
 const ShippedFile& playerProgram(System system);
 // The player program of the system this is built for.
 const ShippedFile& playerProgram();
+
+// A path held as UTF-8 text, as the greeting's names are, for the file system (on Windows its
+// wide characters), and a file system's path back as UTF-8 text.
+std::filesystem::path fileSystemPath(std::string_view utf8);
+std::string utf8Text(const std::filesystem::path& path);
 
 // `folder` and `name` joined with the platform's separator; a folder ending in a separator
 // joins without doubling it, and an empty folder gives `name` alone.

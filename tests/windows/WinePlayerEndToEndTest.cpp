@@ -113,6 +113,7 @@ protected:
     // The greeting as Make Message lays it out, from the build's program folder.
     void makeGreeting()
     {
+        fs::create_directory(fs::path(folder()));
         WriteTestSong(elsewhere.filePath("tune.ogg"), 2, 44100, 2.0);
         GreetingSettings settings;
         settings.fontName = "DejaVu Sans";
@@ -126,11 +127,11 @@ protected:
         const WrittenGreeting written =
             writeGreeting(script, settings, QString::fromStdString(KIMBO_BIN_DIR),
                           QString::fromStdString(elsewhere.filePath("tune.ogg")),
-                          QString::fromStdString(greeting.path()));
+                          QString::fromStdString(folder()));
         ASSERT_TRUE(written.failures.isEmpty()) << written.failures.join('\n').toStdString();
         const GreetingFolder::ShippedFile& program =
             GreetingFolder::playerProgram(GreetingFolder::System::Windows);
-        ASSERT_TRUE(fs::is_regular_file(greeting.filePath(program.target)));
+        ASSERT_TRUE(fs::is_regular_file(inGreeting(program.target)));
         fs::remove(elsewhere.filePath("tune.ogg"));
     }
 
@@ -138,7 +139,7 @@ protected:
     void startPlayer()
     {
         const std::string program =
-            greeting.filePath(GreetingFolder::playerProgram(GreetingFolder::System::Windows).target);
+            inGreeting(GreetingFolder::playerProgram(GreetingFolder::System::Windows).target);
         player.emplace(std::vector<std::string>{KIMBO_WINE, program}, elsewhere.path(), environment());
         startedAt = Clock::now();
     }
@@ -183,6 +184,10 @@ protected:
         }
         return false;
     }
+
+    // The greeting's folder, by a name beyond ASCII: Windows holds it in wide characters.
+    std::string folder() const { return greeting.filePath("Grüße für Anna"); }
+    std::string inGreeting(const std::string& name) const { return folder() + "/" + name; }
 
     TemporaryFolder prefix;
     TemporaryFolder greeting;
@@ -238,7 +243,7 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
 
     // The song went to the sound output whole, from the greeting folder, each sample within
     // one step of the decoder's on Linux.
-    const std::string pcm = DecodeTestSong(greeting.filePath("tune.ogg"));
+    const std::string pcm = DecodeTestSong(inGreeting("tune.ogg"));
     ASSERT_FALSE(pcm.empty());
     const std::string audio = elsewhere.filePath("audio.raw");
     const bool played = !waitFor(
