@@ -22,10 +22,11 @@ run: build
 	else echo "The maker is not built yet: build/bin/ holds what exists so far."; ls $(BUILD)/bin; fi
 
 # The same libraries and tests built with clang's address and undefined-behaviour sanitizers,
-# with the fuzz targets.
+# with the fuzz targets; the Windows player is taken from the release build.
 sanitize: deps
 	@[ -f $(BUILD)-asan/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD)-asan -G Ninja \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBO_SANITIZE=ON -DKIMBO_FUZZ=ON -DKIMBO_BENCHMARKS=OFF
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBO_SANITIZE=ON -DKIMBO_FUZZ=ON -DKIMBO_BENCHMARKS=OFF \
+	  -DKIMBO_WINDOWS_FILES_FROM=$(CURDIR)/$(BUILD)/bin
 	@cmake --build $(BUILD)-asan
 
 test: build sanitize

@@ -1,7 +1,8 @@
 // Benchmarks of KimboApp: start-up to the mapped window and its peak memory beside a minimal SDL
-// shaped window and a minimal Qt frameless window; the CPU and memory of a whole greeting per
+// shaped window and a minimal Qt frameless window; the Windows player's start-up under Wine
+// beside the same minimal window built for Windows; the CPU and memory of a whole greeting per
 // second of song beside a minimal SDL player of the same song and mpv; the greeting folder's
-// size. With KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that one is
+// size for each system. With KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that one is
 // measured too. Medians of the runs are compared.
 #include "GreetingFolder.h"
 #include "TestSongs.h"
@@ -16,8 +17,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <tuple>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -129,12 +133,33 @@ public:
     // Seconds until the window mapped, or a negative value after ten seconds without it.
     double waitForMap(pid_t pid, Clock::time_point started)
     {
-        const auto deadline = started + std::chrono::seconds(10);
+        return waitForMap([&](Window window) { return ownerOf(window) == pid; }, started, 10);
+    }
+
+    // Seconds until a window `width` pixels wide mapped, whichever process made it (Wine's
+    // programs are not the process started), or a negative value after `seconds` without it.
+    double waitForMapOfWidth(int width, Clock::time_point started, int seconds)
+    {
+        // The width as the server announced it: Wine's short-lived windows may be gone by the
+        // time a question about them would reach the server.
+        return waitForMap([&](Window window) { return m_widths[window] == width; }, started,
+                          seconds);
+    }
+
+private:
+    double waitForMap(const std::function<bool(Window)>& isIt, Clock::time_point started,
+                      int seconds)
+    {
+        const auto deadline = started + std::chrono::seconds(seconds);
         while (Clock::now() < deadline) {
             while (XPending(m_display)) {
                 XEvent event;
                 XNextEvent(m_display, &event);
-                if (event.type == MapNotify && ownerOf(event.xmap.window) == pid)
+                if (event.type == CreateNotify)
+                    m_widths[event.xcreatewindow.window] = event.xcreatewindow.width;
+                else if (event.type == ConfigureNotify)
+                    m_widths[event.xconfigure.window] = event.xconfigure.width;
+                else if (event.type == MapNotify && isIt(event.xmap.window))
                     return std::chrono::duration<double>(Clock::now() - started).count();
             }
             pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
@@ -143,7 +168,6 @@ public:
         return -1;
     }
 
-private:
     pid_t ownerOf(Window window)
     {
         Atom type = None;
@@ -163,6 +187,7 @@ private:
 
     Display* m_display = nullptr;
     Atom m_pidAtom = None;
+    std::map<Window, int> m_widths; // of the top-level windows created since
 };
 
 // A greeting folder with the built player, its codec libraries, a script and a song.
@@ -273,6 +298,90 @@ void BM_StartUpMinimalSdlWindow(benchmark::State& state)
     startUp(state, "minimal SDL", fs::path(KIMBO_BENCH_DIR) / "player_minimal_sdl_window");
 }
 
+// Wine with a prefix of its own whose server stays up between the runs (a warm wineserver),
+// ended with the benchmark.
+class WinePrefix
+{
+public:
+    WinePrefix()
+    {
+        char pattern[] = "/tmp/kimbo-bench-wine-XXXXXX";
+        m_dir = mkdtemp(pattern);
+        Child({"wine", "wineboot", "--init"}, environment(), m_dir).wait();
+        m_server = std::make_unique<Child>(std::vector<std::string>{"wineserver", "--persistent",
+                                                                    "--foreground"},
+                                           environment(), m_dir);
+    }
+    ~WinePrefix()
+    {
+        Child({"wineserver", "--kill"}, environment(), m_dir).wait();
+        m_server.reset();
+        fs::remove_all(m_dir);
+    }
+    WinePrefix(const WinePrefix&) = delete;
+    WinePrefix& operator=(const WinePrefix&) = delete;
+
+    std::vector<std::string> environment() const
+    {
+        std::vector<std::string> env = ProgramEnv;
+        env.insert(env.end(), {"WINEPREFIX=" + m_dir.string(), "WINEDEBUG=-all",
+                               "WINEDLLOVERRIDES=mscoree,mshtml="});
+        return env;
+    }
+
+private:
+    fs::path m_dir;
+    std::unique_ptr<Child> m_server;
+};
+
+void wineStartUp(benchmark::State& state, const std::string& name, const fs::path& program)
+{
+    MapWaiter waiter;
+    if (!waiter.ok()) {
+        state.SkipWithError("needs an X display: run under xvfb-run");
+        return;
+    }
+    BenchGreeting greeting(StartupSongSeconds, 5, 1500);
+    WinePrefix wine;
+    const fs::path target = program.empty() ? greeting.dir() / "KimboApp.exe" : program;
+    // Seconds from the start to the mapped window, negative when it never mapped.
+    const auto run = [&](int seconds) {
+        const auto started = Clock::now();
+        Child child({"wine", target.string()}, wine.environment(), greeting.dir());
+        const double toMap = waiter.waitForMapOfWidth(375, started, seconds);
+        child.wait(true);
+        return toMap;
+    };
+    // The first runs warm Wine's server and caches, and are not counted.
+    if (run(120) < 0 || run(60) < 0) {
+        state.SkipWithError("the window never mapped");
+        return;
+    }
+    std::vector<double> toMaps;
+    for (auto _ : state) {
+        const double toMap = run(60);
+        if (toMap < 0) {
+            state.SkipWithError("the window never mapped");
+            return;
+        }
+        state.SetIterationTime(toMap);
+        toMaps.push_back(toMap);
+    }
+    state.counters["to_map_ms"] = 1000.0 * median(toMaps);
+    results[name] = {0, median(toMaps)};
+}
+
+void BM_WineStartUpKimboApp(benchmark::State& state)
+{
+    wineStartUp(state, "Wine KimboApp", {});
+}
+
+void BM_WineStartUpMinimalSdlWindow(benchmark::State& state)
+{
+    wineStartUp(state, "Wine minimal SDL",
+                fs::path(KIMBO_BENCH_DIR) / "windows" / "player_minimal_sdl_window.exe");
+}
+
 enum class Player { Kimbo, MinimalSdl, Mpv };
 
 void playing(benchmark::State& state, const std::string& name, Player which,
@@ -336,6 +445,8 @@ void BM_PlayingKimboAppBaseline(benchmark::State& state)
 BENCHMARK(BM_StartUpMinimalSdlWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpMinimalQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpKimboApp)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WineStartUpMinimalSdlWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WineStartUpKimboApp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingMinimalSdl)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingMpv)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingKimboApp)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -380,12 +491,20 @@ int main(int argc, char** argv)
          &Usage::seconds, 1.50);
     line("playing CPU    KimboApp / mpv", "playing KimboApp", "playing mpv", &Usage::seconds, 0.20);
     line("playing peak   KimboApp / mpv", "playing KimboApp", "playing mpv", &Usage::peakMB, 0.25);
-    // The greeting folder as the friend receives it, without the song.
-    std::uintmax_t folderBytes = 0;
-    for (const auto& file : kimbo::GreetingFolder::shippedFiles())
-        folderBytes += fs::file_size(fs::path(KIMBO_BIN_DIR) / file.source);
-    std::printf("%-44s %5.2f MB (goal <= 3 MB)%s\n", "greeting folder without the song",
-                double(folderBytes) / 1e6, folderBytes > 3000000 ? "  NOT MET" : "");
+    line("Wine start-up  KimboApp / minimal SDL window", "Wine KimboApp", "Wine minimal SDL",
+         &Usage::seconds, 1.15);
+    // The greeting folder as the friend receives it, without the song: each system's files.
+    for (const auto& [system, name, goal] :
+         {std::tuple{kimbo::GreetingFolder::System::Linux, "greeting folder's Linux files", 3.0},
+          std::tuple{kimbo::GreetingFolder::System::Windows, "greeting folder's Windows files", 4.0}}) {
+        std::uintmax_t folderBytes = 0;
+        for (const auto& file : kimbo::GreetingFolder::shippedFiles()) {
+            if (file.system == system)
+                folderBytes += fs::file_size(fs::path(KIMBO_BIN_DIR) / file.source);
+        }
+        std::printf("%-44s %5.2f MB (goal <= %.0f MB)%s\n", name, double(folderBytes) / 1e6, goal,
+                    double(folderBytes) > goal * 1e6 ? "  NOT MET" : "");
+    }
     if (!baselinePlayer().empty()) {
         std::printf("baseline: start-up time / minimal SDL %.2f, peak / minimal SDL %.2f, "
                     "playing CPU / mpv %.2f, peak / mpv %.2f\n",

@@ -1,36 +1,46 @@
 # The files the maker copies into every greeting, read from the one table in
-# script/GreetingFolder.cpp: the libraries are laid into bin/ beside the player (where the maker
-# takes them from), each under its soname; a library that loads another carried one gets the run
-# path $ORIGIN, so that it finds that one beside it.
+# script/GreetingFolder.cpp, for both systems. The Linux libraries are laid into bin/ beside the
+# player (where the maker takes them from), each under its soname; a library that loads another
+# carried one gets the run path $ORIGIN, so that it finds that one beside it. The Windows player
+# and its libraries are cross-built and laid beside them (cmake/KimboWindowsPlayer.cmake).
 #
-# Sets KIMBO_GREETING_LIBRARIES (the libraries' file names) and writes greeting-files.txt into
-# the build folder (every file of the table, one per line) for the tests.
+# Sets KIMBO_GREETING_LIBRARIES (the Linux libraries' file names), KIMBO_WINDOWS_LIBRARIES and
+# KIMBO_WINDOWS_PROGRAM (the Windows files' names beside the maker), and writes into the build
+# folder for the tests greeting-files.txt (every file of the table, one per line) and
+# greeting-files-Linux.txt and greeting-files-Windows.txt (each system's own).
 
 file(STRINGS ${CMAKE_SOURCE_DIR}/script/GreetingFolder.cpp kimbo_table_lines
-     REGEX "^ *{\"[^\"]+\", \"[^\"]+\", (true|false)},")
+     REGEX "^ *{System::[A-Za-z]+, \"[^\"]+\", \"[^\"]+\", (true|false)},")
 set(KIMBO_GREETING_LIBRARIES)
+set(KIMBO_WINDOWS_LIBRARIES)
+set(KIMBO_WINDOWS_PROGRAM)
 set(kimbo_greeting_files)
+set(kimbo_greeting_files_Linux)
+set(kimbo_greeting_files_Windows)
 foreach(line ${kimbo_table_lines})
-  string(REGEX MATCH "{\"([^\"]+)\", \"([^\"]+)\", (true|false)}" _ "${line}")
-  set(source ${CMAKE_MATCH_1})
-  set(executable ${CMAKE_MATCH_3})
-  # The table's lines for another system name files with other endings.
-  if(WIN32 AND NOT source MATCHES "\\.(dll|exe)$" AND NOT source STREQUAL "Kimbo.dll")
-    continue()
-  endif()
-  if(NOT WIN32 AND source MATCHES "\\.dll$")
-    continue()
-  endif()
+  string(REGEX MATCH "{System::([A-Za-z]+), \"([^\"]+)\", \"([^\"]+)\", (true|false)}" _ "${line}")
+  set(system ${CMAKE_MATCH_1})
+  set(source ${CMAKE_MATCH_2})
+  set(executable ${CMAKE_MATCH_4})
   list(APPEND kimbo_greeting_files ${source})
-  if(executable STREQUAL "false")
+  list(APPEND kimbo_greeting_files_${system} ${source})
+  if(system STREQUAL "Linux" AND executable STREQUAL "false")
     list(APPEND KIMBO_GREETING_LIBRARIES ${source})
+  elseif(system STREQUAL "Windows" AND executable STREQUAL "false")
+    list(APPEND KIMBO_WINDOWS_LIBRARIES ${source})
+  elseif(system STREQUAL "Windows")
+    set(KIMBO_WINDOWS_PROGRAM ${source})
   endif()
 endforeach()
-if(NOT KIMBO_GREETING_LIBRARIES)
-  message(FATAL_ERROR "No library found in the greeting folder's file table")
+if(NOT KIMBO_GREETING_LIBRARIES OR NOT KIMBO_WINDOWS_LIBRARIES OR NOT KIMBO_WINDOWS_PROGRAM)
+  message(FATAL_ERROR "The greeting folder's file table lacks a system's libraries or player")
 endif()
-list(JOIN kimbo_greeting_files "\n" kimbo_greeting_text)
-file(WRITE ${CMAKE_BINARY_DIR}/greeting-files.txt "${kimbo_greeting_text}\n")
+foreach(list_name kimbo_greeting_files kimbo_greeting_files_Linux kimbo_greeting_files_Windows)
+  string(REPLACE kimbo_greeting_files greeting-files file_name ${list_name})
+  string(REPLACE _ - file_name ${file_name})
+  list(JOIN ${list_name} "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/${file_name}.txt "${text}\n")
+endforeach()
 
 find_program(KIMBO_PATCHELF patchelf REQUIRED)
 # SDL2 is our own build of Debian's source, with what the player uses alone (built once and

@@ -1,4 +1,4 @@
-# Installation: the maker on the path, the player and the libraries it carries in one private folder
+# Installation: the maker on the path, the players and the libraries they carry in one private folder
 # from which the maker copies them into each greeting, the desktop entry, metainfo and icons,
 # and a Debian package.
 include(GNUInstallDirs)
@@ -12,6 +12,10 @@ if(TARGET KimboApp AND TARGET KimboMaker)
   # The libraries that the build laid beside the player.
   foreach(soname ${KIMBO_GREETING_LIBRARIES})
     install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname} DESTINATION ${KIMBO_PRIVATE_DIR})
+  endforeach()
+  # The Windows player and its libraries, which the build laid beside them.
+  foreach(file ${KIMBO_WINDOWS_LIBRARIES} ${KIMBO_WINDOWS_PROGRAM})
+    install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file} DESTINATION ${KIMBO_PRIVATE_DIR})
   endforeach()
   # kimbo-maker on the path is a link to the maker in its private folder; the maker resolves its
   # real location, so it finds the player and the libraries beside itself.

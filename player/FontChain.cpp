@@ -29,7 +29,7 @@ std::vector<FontFace> carriedFaces(const std::string& folder)
     if (folder.empty())
         return faces;
     std::error_code error;
-    const fs::path home = fs::canonical(folder, error);
+    const fs::path home = fs::canonical(GreetingFolder::fileSystemPath(folder), error);
     if (error)
         return faces;
     for (const std::string_view name : GreetingFolder::CarriedFontNames) {
@@ -37,7 +37,7 @@ std::vector<FontFace> carriedFaces(const std::string& folder)
         if (!fs::is_regular_file(path, error) || fs::canonical(path, error).parent_path() != home
             || error)
             continue;
-        if (std::optional<FontFace> face = faceOfFile(path.string()))
+        if (std::optional<FontFace> face = faceOfFile(GreetingFolder::utf8Text(path)))
             faces.push_back(*face);
     }
     return faces;

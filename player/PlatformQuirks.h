@@ -6,4 +6,8 @@ namespace kimbo {
 // Called once, before SDL's video starts.
 void prepareDisplayConnection();
 
+// Whether SDL's shaper on this platform leaves each run of a window's outline one pixel too wide
+// and too tall, showing a fringe of what the window draws beyond its outline.
+bool shapeOverhangs();
+
 } // namespace kimbo

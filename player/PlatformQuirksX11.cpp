@@ -33,4 +33,9 @@ void prepareDisplayConnection()
         previousHandler = XSetErrorHandler(passLateWakeups);
 }
 
+bool shapeOverhangs()
+{
+    return false;
+}
+
 } // namespace kimbo

@@ -172,4 +172,34 @@ void setTransparentColor(SDL_Surface& bitmap, std::uint32_t color)
                                Uint8((color >> 16) & 0xFF)));
 }
 
+void extendEdges(SDL_Surface& bitmap, const SkinRegion& outline)
+{
+    struct Paint
+    {
+        SDL_Rect at;
+        Uint32 value;
+    };
+    std::vector<Paint> paints;
+    {
+        const PixelLock lock(bitmap);
+        const int w = std::min(bitmap.w, outline.width());
+        const int h = std::min(bitmap.h, outline.height());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (outline.contains(x, y))
+                    continue;
+                // The outline's pixel this one continues: to its left, above it, or both.
+                for (const auto [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {
+                    if (x + dx >= 0 && y + dy >= 0 && outline.contains(x + dx, y + dy)) {
+                        paints.push_back({{x, y, 1, 1}, pixelAt(bitmap, x + dx, y + dy)});
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (Paint& paint : paints)
+        SDL_FillRect(&bitmap, &paint.at, paint.value);
+}
+
 } // namespace kimbo

@@ -50,6 +50,11 @@ std::uint32_t keyColorOf(SDL_Surface& bitmap);
 // the outline can still be taken from the picture.
 void setTransparentColor(SDL_Surface& bitmap, std::uint32_t color);
 
+// Paints each pixel just right of or below the outline, outside it, with the colour of the
+// outline's pixel it continues, so that a window shaper that cuts one pixel too wide and too
+// tall shows the skin's edge there rather than the key colour or the window's background.
+void extendEdges(SDL_Surface& bitmap, const SkinRegion& outline);
+
 // The colour of one pixel as $00BBGGRR, whatever the surface's format.
 std::uint32_t colorRefAt(SDL_Surface& bitmap, int x, int y);
 

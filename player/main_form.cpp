@@ -5,6 +5,7 @@
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "LabelColor.h"
+#include "PlatformQuirks.h"
 #include "PlayerArt.h"
 #include "PlayerEvents.h"
 #include "PlayerScreen.h"
@@ -48,12 +49,12 @@ bool isFileOfFolder(const std::string& path, const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    if (!fs::is_regular_file(GreetingFolder::fileSystemPath(path), error))
         return false;
-    const fs::path file = fs::canonical(path, error);
+    const fs::path file = fs::canonical(GreetingFolder::fileSystemPath(path), error);
     if (error)
         return false;
-    const fs::path home = fs::canonical(folder, error);
+    const fs::path home = fs::canonical(GreetingFolder::fileSystemPath(folder), error);
     return !error && file.parent_path() == home;
 }
 
@@ -212,7 +213,13 @@ void TMainForm::makeSkinTransparent()
 void TMainForm::setShape()
 {
     SDL_Surface& picture = *Skin.picture();
-    m_window->setShape(regionFromBitmap(picture, keyColorOf(picture), SkinTolerance));
+    const SkinRegion outline = regionFromBitmap(picture, keyColorOf(picture), SkinTolerance);
+    // Where the platform's shaper shows a pixel beyond the outline, the skin's edge goes on.
+    if (shapeOverhangs()) {
+        extendEdges(picture, outline);
+        Skin.pictureChanged();
+    }
+    m_window->setShape(outline);
     repaintAll();
 }
 

@@ -1,6 +1,8 @@
 // The greeting folder's file names on this platform, and joining and splitting of paths.
 #include "GreetingFolder.h"
 
+#include <algorithm>
+
 namespace kimbo::GreetingFolder {
 
 namespace {
@@ -23,32 +25,55 @@ bool isSeparator(char c)
 
 const std::vector<ShippedFile>& shippedFiles()
 {
-    // The libraries first, then the player program. On Linux
-    // these are the files the player loads by their sonames that a stock desktop may lack; the
-    // run path $ORIGIN of the player and of each library finds them beside it. The build reads
-    // this table too (to lay the files beside the maker, install and package them): keep one
-    // entry per line in this form.
+    // For each system the libraries first, then the player program. On Linux these are the
+    // files the player loads by their sonames that a stock desktop may lack; the run path
+    // $ORIGIN of the player and of each library finds them beside it. On Windows the system
+    // looks for a program's libraries in the program's folder first; the player is stored
+    // beside the maker as Kimbo.dll. The build reads this table too (to lay the files beside the
+    // maker, install and package them): keep one entry per line in this form.
     static const std::vector<ShippedFile> files {
-#ifdef _WIN32
-        {"vorbis.dll", "vorbis.dll", false},
-        {"vorbisfile.dll", "vorbisfile.dll", false},
-        {"ogg.dll", "ogg.dll", false},
-        {"Kimbo.dll", "KimboApp.exe", true},
-#else
-        {"libvorbis.so.0", "libvorbis.so.0", false},
-        {"libvorbisfile.so.3", "libvorbisfile.so.3", false},
-        {"libogg.so.0", "libogg.so.0", false},
-        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0", false},
-        {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0", false},
-        {"KimboApp", "KimboApp", true},
-#endif
+        {System::Linux, "libvorbis.so.0", "libvorbis.so.0", false},
+        {System::Linux, "libvorbisfile.so.3", "libvorbisfile.so.3", false},
+        {System::Linux, "libogg.so.0", "libogg.so.0", false},
+        {System::Linux, "libSDL2-2.0.so.0", "libSDL2-2.0.so.0", false},
+        {System::Linux, "libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0", false},
+        {System::Linux, "KimboApp", "KimboApp", true},
+        {System::Windows, "vorbis.dll", "vorbis.dll", false},
+        {System::Windows, "vorbisfile.dll", "vorbisfile.dll", false},
+        {System::Windows, "ogg.dll", "ogg.dll", false},
+        {System::Windows, "SDL2.dll", "SDL2.dll", false},
+        {System::Windows, "SDL2_ttf.dll", "SDL2_ttf.dll", false},
+        {System::Windows, "Kimbo.dll", "KimboApp.exe", true},
     };
     return files;
 }
 
+const ShippedFile& playerProgram(System system)
+{
+    const std::vector<ShippedFile>& files = shippedFiles();
+    return *std::find_if(files.begin(), files.end(), [system](const ShippedFile& file) {
+        return file.system == system && file.executable;
+    });
+}
+
 const ShippedFile& playerProgram()
 {
-    return shippedFiles().back();
+#ifdef _WIN32
+    return playerProgram(System::Windows);
+#else
+    return playerProgram(System::Linux);
+#endif
+}
+
+std::filesystem::path fileSystemPath(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Text(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::string join(std::string_view folder, std::string_view name)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +21,35 @@ inline constexpr std::array<std::string_view, 8> CarriedFontNames{
     "kimbo-font.ttf",   "kimbo-font-2.ttf", "kimbo-font-3.ttf", "kimbo-font-4.ttf",
     "kimbo-font-5.ttf", "kimbo-font-6.ttf", "kimbo-font-7.ttf", "kimbo-font-8.ttf"};
 
+// The systems a greeting plays on; the folder carries a player for each.
+enum class System
+{
+    Linux,
+    Windows,
+};
+
 // One file the maker copies from beside itself into the greeting folder.
 struct ShippedFile
 {
+    System system;      // the system whose player loads or is the file
     std::string source; // the file's name beside the maker
     std::string target; // its name in the greeting folder
     bool executable;    // the player program, started by the friend
 };
 
-// In the order the maker copies them: the libraries the player loads (the three codec libraries,
-// and on Linux SDL2 and SDL2_ttf), then the player program.
+// Every system's files, in the order the maker copies them: for each system the libraries its
+// player loads (the three codec libraries, SDL2 and SDL2_ttf), then its player program. The
+// names of the systems do not collide: one folder plays on either.
 const std::vector<ShippedFile>& shippedFiles();
-// The player program's name beside the maker and in the greeting folder.
+// The player program of `system`: its name beside the maker and in the greeting folder.
+const ShippedFile& playerProgram(System system);
+// The player program of the system this is built for.
 const ShippedFile& playerProgram();
+
+// A path held as UTF-8 text, as the greeting's names are, for the file system (on Windows its
+// wide characters), and a file system's path back as UTF-8 text.
+std::filesystem::path fileSystemPath(std::string_view utf8);
+std::string utf8Text(const std::filesystem::path& path);
 
 // `folder` and `name` joined with the platform's separator; a folder ending in a separator
 // joins without doubling it, and an empty folder gives `name` alone.

@@ -32,7 +32,8 @@ done
 # Unpacked, the package is a working install: the player finds its libraries beside it.
 dpkg-deb -x "$deb" "$out/root"
 libs=$(ldd "$out/root/usr/lib/kimbo/KimboApp")
-for lib in "${greeting_files[@]}"; do
+mapfile -t linux_files < <(grep -v '^$' "$build/greeting-files-Linux.txt")
+for lib in "${linux_files[@]}"; do
   [ "$lib" = KimboApp ] && continue
   grep -q "$lib => $out/root/usr/lib/kimbo/" <<< "$libs" \
     || fail "the packaged player does not load its own $lib"

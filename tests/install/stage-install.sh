@@ -29,13 +29,14 @@ for side in 16 24 32 48 64 128 256; do
 done
 [ -f "$stage/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 
-# A greeting folder holds the player and the libraries alone: the player must find them beside
-# itself, not the system's copies.
+# A greeting folder holds the players and the libraries alone: the Linux player must find its own
+# beside itself, not the system's copies.
 greeting=$(mktemp -d)
 trap 'rm -rf "$greeting"' EXIT
 for f in "${greeting_files[@]}"; do cp "$private/$f" "$greeting"/; done
+mapfile -t linux_files < <(grep -v '^$' "$build/greeting-files-Linux.txt")
 libs=$(ldd "$greeting/KimboApp")
-for lib in "${greeting_files[@]}"; do
+for lib in "${linux_files[@]}"; do
   [ "$lib" = KimboApp ] && continue
   grep -q "$lib => $greeting/$lib" <<< "$libs" \
     || fail "the player in a greeting folder loads $lib from elsewhere: $(echo "$libs" | grep "$lib")"

@@ -258,8 +258,11 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
             }
         }
     }
-    // Each carried library is mapped (several times, once per segment).
-    EXPECT_GE(carried, int(GreetingFolder::shippedFiles().size()) - 1);
+    // Each carried Linux library is mapped (several times, once per segment).
+    int linuxLibraries = 0;
+    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+        linuxLibraries += file.system == GreetingFolder::System::Linux && !file.executable;
+    EXPECT_GE(carried, linuxLibraries);
 
     keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop.png");
     expectItPlays();

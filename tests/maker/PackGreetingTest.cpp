@@ -137,7 +137,10 @@ TEST_P(UnpackTest, GivesBackTheGreetingsFilesInItsFolderWithThePlayerExecutable)
     for (const QString& name : greetingFiles()) {
         EXPECT_EQ(readAll(QDir(folder).filePath(name)), readAll(QDir(greeting).filePath(name)))
             << name.toStdString();
-        const bool player = name == shipped(GreetingFolder::playerProgram().target);
+        // The players of both systems keep their execute bit, nothing else has one.
+        bool player = false;
+        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
+            player = player || (file.executable && name == shipped(file.target));
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).isExecutable(), player)
             << name.toStdString();
     }

@@ -4,6 +4,7 @@
 #include "OpenWatch.h"
 #include "PlayerArt.h"
 #include "PngPicture.h"
+#include "ScreenChecks.h"
 #include "SdlSurfaces.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
@@ -21,6 +22,12 @@
 
 using kimbo::SurfacePtr;
 using kimbo::test::argbAt;
+using kimbo::test::bestFrameDifference;
+using kimbo::test::cut;
+using kimbo::test::greenTextPixels;
+using kimbo::test::infoValue;
+using kimbo::test::save;
+using kimbo::test::screenshot;
 using kimbo::test::ChildProcess;
 using kimbo::test::runCommand;
 
@@ -40,88 +47,6 @@ long long msSince(Clock::time_point start)
 void pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// The whole screen, ARGB8888.
-SurfacePtr screenshot(const std::string& path)
-{
-    runCommand({"import", "-window", "root", path});
-    const std::string bytes = kimbo::test::ReadFileBytes(path);
-    return kimbo::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {});
-}
-
-SurfacePtr cut(const SDL_Surface& picture, const SDL_Rect& place)
-{
-    SurfacePtr part = kimbo::makeSurface(place.w, place.h, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Rect from = place;
-    SDL_BlitSurface(const_cast<SDL_Surface*>(&picture), &from, part.get(), nullptr);
-    return part;
-}
-
-void save(const SDL_Surface& picture, const std::string& path)
-{
-    // Written as BMP by SDL, then converted by the same tool that takes the screenshots.
-    const std::string bmp = path + ".bmp";
-    SDL_SaveBMP(const_cast<SDL_Surface*>(&picture), bmp.c_str());
-    runCommand({"convert", bmp, path});
-    fs::remove(bmp);
-}
-
-// The skin with one frame of a sheet drawn into the bear's place, as the window draws it.
-SurfacePtr expectedWindow(int scale, const SDL_Surface& sheet, int frames, int frame)
-{
-    SurfacePtr picture = kimbo::PlayerArt::skin(scale, SDL_PIXELFORMAT_ARGB8888);
-    const int w = sheet.w / frames;
-    SDL_Rect from{(frame - 1) * w, 0, w, sheet.h};
-    SDL_Rect to{8 * scale, 16 * scale, w, sheet.h};
-    SDL_BlitSurface(const_cast<SDL_Surface*>(&sheet), &from, picture.get(), &to);
-    return picture;
-}
-
-// Mean difference per channel over the bear's place above the text line.
-double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& expected)
-{
-    double sum = 0;
-    int count = 0;
-    for (int y = 16 * scale; y < 228 * scale; y += 2) {
-        for (int x = 8 * scale; x < 308 * scale; x += 2) {
-            const std::uint32_t a = argbAt(window, x, y);
-            const std::uint32_t b = argbAt(expected, x, y);
-            for (int shift : {16, 8, 0})
-                sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
-            count += 3;
-        }
-    }
-    return sum / count;
-}
-
-// The smallest difference to any frame of the sheet: small when one of them is showing.
-double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet, int frames)
-{
-    double best = 1e9;
-    for (int frame = 1; frame <= frames; ++frame)
-        best = std::min(best, bearDifference(scale, window, *expectedWindow(scale, sheet, frames, frame)));
-    return best;
-}
-
-// Pixels of the text line in pure green, the colour the script asks for.
-int greenTextPixels(int scale, const SDL_Surface& window)
-{
-    int count = 0;
-    for (int y = 232 * scale; y < 270 * scale; ++y) {
-        for (int x = 32 * scale; x < 300 * scale; ++x) {
-            const std::uint32_t p = argbAt(window, x, y);
-            count += ((p >> 8) & 0xFF) > 180 && ((p >> 16) & 0xFF) < 100 && (p & 0xFF) < 100;
-        }
-    }
-    return count;
-}
-
-// A value of xwininfo's report, such as "Absolute upper-left X".
-int infoValue(const std::string& info, const std::string& name)
-{
-    const auto at = info.find(name + ":");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 1);
 }
 
 class KimboAppEndToEnd : public ::testing::Test

@@ -123,3 +123,33 @@ TEST(SkinShape, OnlyExactMagentaBecomesTransparentForDrawing)
     // The colour stays, so the outline can still be taken from the picture.
     EXPECT_EQ(keyColorOf(*bitmap), 0xFF00FFu);
 }
+
+TEST(SkinShape, EdgesGoOnOnePixelRightAndBelowTheOutlineOnly)
+{
+    // A 2x2 square of two colours in a 5x5 key-coloured picture; a key-coloured pixel inside the
+    // picture's corner stays.
+    const std::uint32_t key = rgb(255, 0, 255);
+    const std::uint32_t left = rgb(10, 20, 30);
+    const std::uint32_t right = rgb(200, 100, 50);
+    const SurfacePtr bitmap = test::filledSurface(5, 5, key);
+    test::fillArgb(*bitmap, {1, 1, 1, 2}, left);
+    test::fillArgb(*bitmap, {2, 1, 1, 2}, right);
+    const SkinRegion outline = regionFromBitmap(*bitmap, keyColorOf(*bitmap), SkinTolerance);
+
+    extendEdges(*bitmap, outline);
+
+    const std::vector<std::vector<std::uint32_t>> expected = {
+        {key, key, key, key, key},
+        {key, left, right, right, key},
+        {key, left, right, right, key},
+        {key, left, right, right, key},
+        {key, key, key, key, key},
+    };
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(argbAt(*bitmap, x, y), expected[y][x]) << x << "," << y;
+    }
+    // Taken again, the outline would have grown by the painted pixels alone.
+    const SkinRegion grown = regionFromBitmap(*bitmap, key, 0);
+    EXPECT_TRUE(sameRuns(grown.runs(), {{1, 1, 3, 1}, {1, 2, 3, 1}, {1, 3, 3, 1}}));
+}

@@ -5,29 +5,54 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kimbo::GreetingFolder {
 namespace {
 
-TEST(GreetingFolder, ShipsTheLibrariesThenThePlayerInCopyOrder)
+TEST(GreetingFolder, ShipsEachSystemsLibrariesThenItsPlayerInCopyOrder)
 {
     const std::vector<ShippedFile>& files = shippedFiles();
-#ifdef _WIN32
-    const std::vector<std::string> sources = {"vorbis.dll", "vorbisfile.dll", "ogg.dll", "Kimbo.dll"};
-    const std::vector<std::string> targets = {"vorbis.dll", "vorbisfile.dll", "ogg.dll",
-                                              "KimboApp.exe"};
-#else
-    const std::vector<std::string> sources = {"libvorbis.so.0", "libvorbisfile.so.3",
-                                              "libogg.so.0", "libSDL2-2.0.so.0",
-                                              "libSDL2_ttf-2.0.so.0", "KimboApp"};
-    const std::vector<std::string>& targets = sources;
-#endif
-    ASSERT_EQ(files.size(), sources.size());
+    struct Row
+    {
+        System system;
+        const char* source;
+        const char* target;
+    };
+    const std::vector<Row> rows = {
+        {System::Linux, "libvorbis.so.0", "libvorbis.so.0"},
+        {System::Linux, "libvorbisfile.so.3", "libvorbisfile.so.3"},
+        {System::Linux, "libogg.so.0", "libogg.so.0"},
+        {System::Linux, "libSDL2-2.0.so.0", "libSDL2-2.0.so.0"},
+        {System::Linux, "libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0"},
+        {System::Linux, "KimboApp", "KimboApp"},
+        {System::Windows, "vorbis.dll", "vorbis.dll"},
+        {System::Windows, "vorbisfile.dll", "vorbisfile.dll"},
+        {System::Windows, "ogg.dll", "ogg.dll"},
+        {System::Windows, "SDL2.dll", "SDL2.dll"},
+        {System::Windows, "SDL2_ttf.dll", "SDL2_ttf.dll"},
+        {System::Windows, "Kimbo.dll", "KimboApp.exe"},
+    };
+    ASSERT_EQ(files.size(), rows.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(files[i].source, sources[i]);
-        EXPECT_EQ(files[i].target, targets[i]);
-        EXPECT_EQ(files[i].executable, i + 1 == files.size());
+        EXPECT_EQ(files[i].system, rows[i].system) << i;
+        EXPECT_EQ(files[i].source, rows[i].source);
+        EXPECT_EQ(files[i].target, rows[i].target);
+        // Each system's player comes last of its files.
+        const bool lastOfItsSystem = i + 1 == files.size() || files[i + 1].system != files[i].system;
+        EXPECT_EQ(files[i].executable, lastOfItsSystem) << files[i].source;
     }
+    EXPECT_EQ(&playerProgram(System::Linux), &files[5]);
+    EXPECT_EQ(&playerProgram(System::Windows), &files.back());
+#ifdef _WIN32
     EXPECT_EQ(&playerProgram(), &files.back());
+#else
+    EXPECT_EQ(&playerProgram(), &files[5]);
+#endif
+    // One folder holds both: no two files share a name there.
+    std::set<std::string> targets;
+    for (const ShippedFile& file : files)
+        EXPECT_TRUE(targets.insert(file.target).second) << file.target;
     EXPECT_EQ(ScriptFileName, "kimbo.script");
     EXPECT_EQ(NoSong, "Song...");
 }

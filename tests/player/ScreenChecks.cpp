@@ -1,0 +1,91 @@
+// What the end-to-end tests see of a player window on the X screen.
+#include "ScreenChecks.h"
+
+#include "ChildProcess.h"
+#include "PlayerArt.h"
+#include "PngPicture.h"
+#include "SdlSurfaces.h"
+#include "TestSongs.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kimbo::test {
+
+SurfacePtr screenshot(const std::string& path)
+{
+    runCommand({"import", "-window", "root", path});
+    const std::string bytes = ReadFileBytes(path);
+    return kimbo::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {});
+}
+
+SurfacePtr cut(const SDL_Surface& picture, const SDL_Rect& place)
+{
+    SurfacePtr part = kimbo::makeSurface(place.w, place.h, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect from = place;
+    SDL_BlitSurface(const_cast<SDL_Surface*>(&picture), &from, part.get(), nullptr);
+    return part;
+}
+
+void save(const SDL_Surface& picture, const std::string& path)
+{
+    // Written as BMP by SDL, then converted by the same tool that takes the screenshots.
+    const std::string bmp = path + ".bmp";
+    SDL_SaveBMP(const_cast<SDL_Surface*>(&picture), bmp.c_str());
+    runCommand({"convert", bmp, path});
+    std::filesystem::remove(bmp);
+}
+
+SurfacePtr expectedWindow(int scale, const SDL_Surface& sheet, int frames, int frame)
+{
+    SurfacePtr picture = kimbo::PlayerArt::skin(scale, SDL_PIXELFORMAT_ARGB8888);
+    const int w = sheet.w / frames;
+    SDL_Rect from{(frame - 1) * w, 0, w, sheet.h};
+    SDL_Rect to{8 * scale, 16 * scale, w, sheet.h};
+    SDL_BlitSurface(const_cast<SDL_Surface*>(&sheet), &from, picture.get(), &to);
+    return picture;
+}
+
+double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& expected)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 16 * scale; y < 228 * scale; y += 2) {
+        for (int x = 8 * scale; x < 308 * scale; x += 2) {
+            const std::uint32_t a = argbAt(window, x, y);
+            const std::uint32_t b = argbAt(expected, x, y);
+            for (int shift : {16, 8, 0})
+                sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet, int frames)
+{
+    double best = 1e9;
+    for (int frame = 1; frame <= frames; ++frame)
+        best = std::min(best, bearDifference(scale, window, *expectedWindow(scale, sheet, frames, frame)));
+    return best;
+}
+
+int greenTextPixels(int scale, const SDL_Surface& window)
+{
+    int count = 0;
+    for (int y = 232 * scale; y < 270 * scale; ++y) {
+        for (int x = 32 * scale; x < 300 * scale; ++x) {
+            const std::uint32_t p = argbAt(window, x, y);
+            count += ((p >> 8) & 0xFF) > 180 && ((p >> 16) & 0xFF) < 100 && (p & 0xFF) < 100;
+        }
+    }
+    return count;
+}
+
+int infoValue(const std::string& info, const std::string& name)
+{
+    const auto at = info.find(name + ":");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 1);
+}
+
+} // namespace kimbo::test

@@ -1,0 +1,29 @@
+// What the end-to-end tests see of a player window on the X screen: screenshots, the bear's
+// frames, the text line, xwininfo's values.
+#pragma once
+
+#include "SdlHandles.h"
+
+#include <string>
+
+namespace kimbo::test {
+
+// The whole screen, ARGB8888, taken into `path` (a PNG) on the way.
+SurfacePtr screenshot(const std::string& path);
+// The part of `picture` at `place`.
+SurfacePtr cut(const SDL_Surface& picture, const SDL_Rect& place);
+// `picture` written as a PNG to `path`.
+void save(const SDL_Surface& picture, const std::string& path);
+// The skin with frame `frame` (from 1) of a sheet of `frames` drawn into the bear's place, as the
+// window draws it at `scale`.
+SurfacePtr expectedWindow(int scale, const SDL_Surface& sheet, int frames, int frame);
+// The mean difference per channel over the bear's place above the text line.
+double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& expected);
+// The smallest difference to any frame of the sheet: small when one of them is showing.
+double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet, int frames);
+// Pixels of the text line in pure green, the colour the tests' scripts ask for.
+int greenTextPixels(int scale, const SDL_Surface& window);
+// A value of xwininfo's report, such as "Absolute upper-left X"; -1 when it has none.
+int infoValue(const std::string& info, const std::string& name);
+
+} // namespace kimbo::test
