@@ -1,8 +1,7 @@
-# The two set-up commands: `make run` starts the maker, `make test` runs every test.
-BUILD ?= build
-# Release: the player in build/bin is what the maker copies into every greeting, so it carries no
-# debugging information.
-BUILD_TYPE ?= Release
+# The two set-up commands: `make run` starts the maker, `make test` runs every test. The builds
+# are CMakePresets.json's: `release` in build/ (the player in build/bin is what the maker copies
+# into every greeting, so it carries no debugging information), `asan` in build-asan/, `fuzz` in
+# build-fuzz/.
 
 .PHONY: all run test deps configure build sanitize fuzz assets package bench clean
 
@@ -12,43 +11,42 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@[ -f build/build.ninja ] || cmake --preset release
 
 build: configure
-	@cmake --build $(BUILD)
+	@cmake --build build
 
 run: build
-	@if [ -x $(BUILD)/bin/KimboMaker ]; then cd $(BUILD)/bin && ./KimboMaker; \
-	else echo "The maker is not built yet: build/bin/ holds what exists so far."; ls $(BUILD)/bin; fi
+	@cd build/bin && ./KimboMaker
 
 # The same libraries and tests built with clang's address and undefined-behaviour sanitizers,
 # with the fuzz targets; the Windows player is taken from the release build.
 sanitize: deps
-	@[ -f $(BUILD)-asan/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD)-asan -G Ninja \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBO_SANITIZE=ON -DKIMBO_FUZZ=ON -DKIMBO_BENCHMARKS=OFF \
-	  -DKIMBO_WINDOWS_FILES_FROM=$(CURDIR)/$(BUILD)/bin
-	@cmake --build $(BUILD)-asan
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	@cmake --build build-asan
 
 test: build sanitize
-	@scripts/run-tests $(BUILD)
-	@scripts/run-tests $(BUILD)-asan
+	@scripts/run-tests build
+	@scripts/run-tests build-asan
 
 # Every fuzz target of the sanitizer build, FUZZ_SECONDS each (five minutes unless told).
 FUZZ_SECONDS ?= 300
-fuzz: sanitize
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(BUILD)-asan
+fuzz: build
+	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
+	@cmake --build build-fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz build-fuzz
 
 # Re-renders the PNG pictures in assets/ from their SVG sources.
 assets: build
-	@cmake --build $(BUILD) --target render-assets
+	@cmake --build build --target render-assets
 
 # The Debian package, in build/.
 package: build
-	@cd $(BUILD) && cpack
+	@cd build && cpack
 
 bench: build
 	@scripts/install-deps --bench
-	@cmake --build $(BUILD) --target benchmarks
+	@cmake --build build --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf build build-asan build-fuzz build-windows

@@ -3,6 +3,7 @@
 
 #include "KimboApplication.h"
 #include "MakerArt.h"
+#include "MakerLinks.h"
 
 #include <QMessageBox>
 
@@ -11,6 +12,7 @@ namespace kimbo {
 void setMakerIdentity()
 {
     KimboApplication::setApplicationName(QStringLiteral("KimboMaker"));
+    KimboApplication::setApplicationVersion(QString::fromLatin1(MakerLinks::Version));
     KimboApplication::setOrganizationName(QStringLiteral("Kimbo"));
     KimboApplication::setOrganizationDomain(QStringLiteral("example.org"));
     // No application display name: Qt would append it to the title of every window and box.

@@ -189,7 +189,7 @@ void extendEdges(SDL_Surface& bitmap, const SkinRegion& outline)
                 if (outline.contains(x, y))
                     continue;
                 // The outline's pixel this one continues: to its left, above it, or both.
-                for (const auto [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {
+                for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {
                     if (x + dx >= 0 && y + dy >= 0 && outline.contains(x + dx, y + dy)) {
                         paints.push_back({{x, y, 1, 1}, pixelAt(bitmap, x + dx, y + dy)});
                         break;
