@@ -1,7 +1,7 @@
 # The two set-up commands: `make run` starts the maker, `make test` runs every test.
 BUILD ?= build
 # Release: the player in build/bin is what the maker copies into every greeting, so it carries no
-# debugging information.
+# debugging information. This build also makes the web player's page (Emscripten).
 BUILD_TYPE ?= Release
 
 .PHONY: all run test deps configure build sanitize fuzz assets package bench clean
@@ -12,7 +12,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@grep -qs '^KIMBO_WEB:BOOL=ON' $(BUILD)/CMakeCache.txt && [ -f $(BUILD)/build.ninja ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKIMBO_WEB=ON
 
 build: configure
 	@cmake --build $(BUILD)

@@ -3,6 +3,7 @@
 
 #include "EmbeddedPictures.h"
 #include "PngPicture.h"
+#include "RunAside.h"
 
 #include <future>
 #include <mutex>
@@ -66,10 +67,10 @@ void startDecoding(int scale)
     const std::lock_guard lock(pictures.mutex);
     pictures.scale = scale;
     const Uint32 sheets = sheetFormat(UsualWindowFormat);
-    pictures.skin = std::async(std::launch::async, [scale] {
+    pictures.skin = runAside([scale] {
         return decode(embedded::skin, scale, UsualWindowFormat, SDL_Color{255, 0, 255, 255});
     });
-    pictures.bear = std::async(std::launch::async, [scale, sheets] {
+    pictures.bear = runAside([scale, sheets] {
         return decode(embedded::bear, scale, sheets);
     });
 }
