@@ -7,7 +7,8 @@ endif()
 add_custom_target(web_page_bench
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
     ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} web_blank_page_page
-  COMMAND ${KIMBO_SYSTEM_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_page_bench.py
+  COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
+    ${KIMBO_SYSTEM_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_page_bench.py
     --make-greeting $<TARGET_FILE:make_web_greeting> --maker-folder ${CMAKE_BINARY_DIR}/bin
     --blank ${CMAKE_BINARY_DIR}/web/bin/web-blank-page.html --chromium ${KIMBO_CHROMIUM}
   DEPENDS make_web_greeting
