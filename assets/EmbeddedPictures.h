@@ -11,8 +11,10 @@ struct Bytes
     std::size_t size;
 };
 
-// The art at twice its size: the skin (750 x 568), the bear's five frames (3000 x 450) and
-// the hug's three frames (1800 x 450).
+// The art at artScale times its design size: the skin (375 x 284), the bear's five frames
+// (1500 x 225) and the hug's three frames (900 x 225). The desktop's player carries it at twice
+// that size; a web page, kept small for sending, at that size.
+extern const int artScale;
 extern const Bytes skin;
 extern const Bytes bear;
 extern const Bytes hug;

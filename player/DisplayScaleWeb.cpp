@@ -1,13 +1,13 @@
-// The screen's density on a web page: the browser's device pixels per page pixel.
+// The density a web page draws at: its own pixels, whatever the screen's. The page carries its
+// pictures at their design size only (it travels in every greeting); a dense screen enlarges
+// them.
 #include "DisplayScale.h"
-
-#include <emscripten.h>
 
 namespace kimbo {
 
 int likelyDisplayScale()
 {
-    return EM_ASM_INT({ return (window.devicePixelRatio || 1) >= 1.5 ? 2 : 1; });
+    return 1;
 }
 
 int displayScale(SDL_Window*)

@@ -12,13 +12,13 @@ namespace kimbo::PlayerArt {
 
 namespace {
 
-// The art is drawn for scale 2; scale 1 halves it.
+// The art carried at scale 2 is halved for scale 1.
 SurfacePtr decode(const embedded::Bytes& bytes, int scale, Uint32 format,
                   std::optional<SDL_Color> key = {})
 {
     PngDecoding how;
     how.format = format;
-    how.halve = scale < 2;
+    how.halve = scale < embedded::artScale;
     how.key = key;
     return decodePng(bytes.data, bytes.size, how);
 }
