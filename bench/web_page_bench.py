@@ -55,10 +55,10 @@ def main():
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
         # One load of each first, uncounted: the browser's own start-up is not the pages'.
         first_frame_ms(browser, page.as_uri())
-        first_frame_ms(browser, pathlib.Path(args.blank).as_uri())
+        first_frame_ms(browser, pathlib.Path(args.blank).resolve().as_uri())
         for _ in range(args.loads):
             kimbo.append(first_frame_ms(browser, page.as_uri()))
-            blank.append(first_frame_ms(browser, pathlib.Path(args.blank).as_uri()))
+            blank.append(first_frame_ms(browser, pathlib.Path(args.blank).resolve().as_uri()))
     k, b = statistics.median(kimbo), statistics.median(blank)
     print(f"first frame, greeting:  {k:8.1f} ms median of {len(kimbo)} ({min(kimbo):.1f} to {max(kimbo):.1f})")
     print(f"first frame, blank SDL: {b:8.1f} ms median of {len(blank)} ({min(blank):.1f} to {max(blank):.1f})")
