@@ -1,7 +1,8 @@
 # The two set-up commands: `make run` starts the maker, `make test` runs every test. The builds
 # are CMakePresets.json's: `release` in build/ (the player in build/bin is what the maker copies
 # into every greeting, so it carries no debugging information), `asan` in build-asan/, `fuzz` in
-# build-fuzz/.
+# build-fuzz/. The release build also makes the Windows player (mingw-w64) and the web player's
+# page (Emscripten).
 
 .PHONY: all run test deps configure build sanitize fuzz assets package bench clean
 

@@ -12,7 +12,8 @@ struct Bytes
 };
 
 // The art at its ordinary size: the skin (375 x 284), the bear's five frames (1500 x 225) and
-// the hug's three frames (900 x 225); and each at twice that size.
+// the hug's three frames (900 x 225); and each at twice that size, except in a web page, which
+// draws at the ordinary size alone.
 extern const Bytes skin;
 extern const Bytes bear;
 extern const Bytes hug;
@@ -21,5 +22,9 @@ extern const Bytes bear2x;
 extern const Bytes hug2x;
 // The window's icon, 64 x 64.
 extern const Bytes icon;
+
+// The picture (skin, bear or hug) drawn for the scale: at twice the size for 2 and more where the
+// program carries it so, else the picture itself.
+const Bytes& atScale(const Bytes& picture, int scale);
 
 } // namespace kimbo::embedded

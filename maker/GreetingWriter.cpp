@@ -4,10 +4,13 @@
 #include "FileCopy.h"
 #include "GreetingFolder.h"
 #include "GreetingFonts.h"
+#include "GreetingPage.h"
 #include "GreetingSettings.h"
 #include "ScriptDocument.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
@@ -91,6 +94,28 @@ void writeFonts(const GreetingSettings& settings, const QString& folder, Written
         written.forbiddenFonts << fromStd(family);
 }
 
+// The greeting as one web page, when the web player's page lies beside the maker: the files
+// written for the player to read (the script, the carried fonts, the song) go inside it.
+void writePage(const QString& sourceFolder, const QString& folder, WrittenGreeting& written)
+{
+    const QString frame = inFolder(sourceFolder, std::string(GreetingPageTemplate));
+    if (!QFileInfo(frame).isFile())
+        return;
+    QStringList names;
+    for (const QString& name : written.files) {
+        const auto& shipped = GreetingFolder::shippedFiles();
+        if (std::none_of(shipped.begin(), shipped.end(), [&name](const GreetingFolder::ShippedFile& file) {
+                return sameFileName(name.toStdString(), file.target);
+            }))
+            names << name;
+    }
+    const QString page = fromStd(std::string(GreetingPageName));
+    if (const std::optional<QString> why = writeGreetingPage(frame, folder, names))
+        written.failures << QStringLiteral("%1: %2").arg(page, *why);
+    else
+        written.files << page;
+}
+
 } // namespace
 
 std::optional<QString> greetingRefusal(const QString& sourceFolder,
@@ -117,6 +142,7 @@ std::optional<QString> greetingRefusal(const QString& sourceFolder,
         own.push_back(file.target);
     own.insert(own.end(), GreetingFolder::CarriedFontNames.begin(),
                GreetingFolder::CarriedFontNames.end());
+    own.push_back(GreetingPageName);
     for (const std::string_view name : own) {
         if (sameFileName(settings.songName, name)) {
             const QString song = fromStd(settings.songName);
@@ -153,6 +179,7 @@ WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& se
     writeFonts(settings, folder, written);
     if (settings.songName != GreetingFolder::NoSong)
         copy(songPath, settings.songName, false);
+    writePage(sourceFolder, folder, written);
     return written;
 }
 

@@ -32,8 +32,9 @@ std::optional<QString> greetingRefusal(const QString& sourceFolder,
 // Writes the greeting into `folder`: `script` filled from `settings` and saved (when it cannot
 // be, FileCreateError leaves and nothing else is written), then every shipped file from
 // `sourceFolder`, the fonts that draw the lines (GreetingFonts; carried fonts of an earlier
-// make that these lines don't need are removed) and, when a song was chosen, the song from
-// `songPath`. Every file is tried.
+// make that these lines don't need are removed), when a song was chosen the song from
+// `songPath`, and, when the web player's page template lies in `sourceFolder`, the greeting as
+// one web page (GreetingPage). Every file is tried.
 WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& settings,
                               const QString& sourceFolder, const QString& songPath,
                               const QString& folder);

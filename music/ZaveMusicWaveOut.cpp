@@ -60,7 +60,9 @@ TWaveOut::TWaveOut(std::shared_ptr<Poster> poster, std::shared_ptr<WaveOutBacken
     m_mailbox = std::make_shared<Mailbox>(this, m_poster);
     for (int i = 0; i < kBlockCount; ++i) {
         auto block = std::make_unique<Block>();
-        block->data = std::make_unique_for_overwrite<char[]>(kBlockSize);
+        // Left uninitialised, as make_unique_for_overwrite would (which the web build's
+        // library lacks).
+        block->data = std::unique_ptr<char[]>(new char[kBlockSize]);
         block->capacity = kBlockSize;
         m_freeQueue.push_back(std::move(block));
     }

@@ -82,6 +82,16 @@ void EventLoop::processFor(int milliseconds)
     processUntil([] { return false; }, milliseconds);
 }
 
+void EventLoop::processPending()
+{
+    SDL_Event event;
+    while (!(m_window && m_window->closed()) && SDL_PollEvent(&event))
+        dispatch(event);
+    if (!(m_window && m_window->closed()))
+        runDueTicks();
+    paint();
+}
+
 void EventLoop::dispatch(const SDL_Event& event)
 {
     try {

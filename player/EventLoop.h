@@ -25,6 +25,9 @@ public:
     bool processUntil(const std::function<bool()>& done, int milliseconds);
     // Handles the events that arrive within `milliseconds`.
     void processFor(int milliseconds);
+    // Handles the events that have arrived and the ticks that are due, then draws what changed;
+    // never waits (one frame of a loop that the platform drives).
+    void processPending();
 
     // One event, handed to its handler.
     void dispatch(const SDL_Event& event);

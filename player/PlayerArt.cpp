@@ -3,6 +3,7 @@
 
 #include "EmbeddedPictures.h"
 #include "PngPicture.h"
+#include "RunAside.h"
 
 #include <future>
 #include <mutex>
@@ -11,11 +12,10 @@ namespace kimbo::PlayerArt {
 
 namespace {
 
-// The picture drawn for the scale: 1, or 2 for anything denser.
-SurfacePtr decode(const embedded::Bytes& ordinary, const embedded::Bytes& doubled, int scale,
-                  Uint32 format)
+// The picture drawn for the scale: 1, or 2 for anything denser where the program carries it.
+SurfacePtr decode(const embedded::Bytes& picture, int scale, Uint32 format)
 {
-    const embedded::Bytes& bytes = scale < 2 ? ordinary : doubled;
+    const embedded::Bytes& bytes = embedded::atScale(picture, scale);
     PngDecoding how;
     how.format = format;
     return decodePng(bytes.data, bytes.size, how);
@@ -23,17 +23,17 @@ SurfacePtr decode(const embedded::Bytes& ordinary, const embedded::Bytes& double
 
 SurfacePtr decodeSkin(int scale, Uint32 format)
 {
-    return decode(embedded::skin, embedded::skin2x, scale, format);
+    return decode(embedded::skin, scale, format);
 }
 
 SurfacePtr decodeBear(int scale, Uint32 format)
 {
-    return decode(embedded::bear, embedded::bear2x, scale, format);
+    return decode(embedded::bear, scale, format);
 }
 
 SurfacePtr decodeHug(int scale, Uint32 format)
 {
-    return decode(embedded::hug, embedded::hug2x, scale, format);
+    return decode(embedded::hug, scale, format);
 }
 
 // The window format of an X desktop's 24-bit visual, which the early pictures are decoded for.
@@ -80,8 +80,8 @@ void startDecoding(int scale)
     const std::lock_guard lock(pictures.mutex);
     pictures.scale = scale;
     const Uint32 sheets = sheetFormat(UsualWindowFormat);
-    pictures.skin = std::async(std::launch::async, [scale] { return decodeSkin(scale, UsualWindowFormat); });
-    pictures.bear = std::async(std::launch::async, [scale, sheets] { return decodeBear(scale, sheets); });
+    pictures.skin = runAside([scale] { return decodeSkin(scale, UsualWindowFormat); });
+    pictures.bear = runAside([scale, sheets] { return decodeBear(scale, sheets); });
 }
 
 Uint32 sheetFormat(Uint32 windowFormat)

@@ -9,7 +9,7 @@ namespace kimbo {
 // Made hidden and framed at the given size; SDL must be running with its video. SDL cuts only
 // windows made as shaped windows (always without a frame), so the first outline set makes the
 // window anew as one, before it is first shown, with the same title, size and place.
-class SdlPlayerWindow final : public PlayerWindow
+class SdlPlayerWindow : public PlayerWindow
 {
 public:
     SdlPlayerWindow(const std::string& title, int width, int height);

@@ -9,6 +9,7 @@
 #include "PlayerArt.h"
 #include "PlayerEvents.h"
 #include "PlayerScreen.h"
+#include "RunAside.h"
 #include "ScriptDocument.h"
 #include "SdlPlayerDialogs.h"
 #include "SdlPlayerWindow.h"
@@ -68,7 +69,9 @@ TMainForm::TMainForm(std::string greetingFolder, Platform platform)
         m_platform.dialogs = std::make_shared<SdlPlayerDialogs>(std::string());
     if (!m_platform.poster)
         m_platform.poster = std::make_shared<SdlPoster>();
-    m_window = std::make_unique<SdlPlayerWindow>("MainForm", DesignClientWidth, DesignClientHeight);
+    m_window = m_platform.makeWindow
+        ? m_platform.makeWindow("MainForm", DesignClientWidth, DesignClientHeight)
+        : std::make_unique<SdlPlayerWindow>("MainForm", DesignClientWidth, DesignClientHeight);
     m_scale = m_platform.scale > 0 ? m_platform.scale : displayScale(m_window->handle());
     createControls();
     FormCreate();
@@ -95,7 +98,7 @@ void TMainForm::createControls()
 {
     const Uint32 format = m_window->pixelFormat();
     const int scale = m_scale;
-    auto bearSheet = std::async(std::launch::async, [scale, format] { return PlayerArt::bear(scale, format); });
+    auto bearSheet = runAside([scale, format] { return PlayerArt::bear(scale, format); });
 
     m_window->setSize(DesignClientWidth * m_scale, DesignClientHeight * m_scale);
     m_window->centre();
@@ -308,8 +311,7 @@ void TMainForm::startHugDecoding()
         return;
     const int scale = m_scale;
     const Uint32 format = m_window->pixelFormat();
-    m_hugDecoding = std::async(std::launch::async,
-                               [scale, format] { return PlayerArt::hug(scale, format); });
+    m_hugDecoding = runAside([scale, format] { return PlayerArt::hug(scale, format); });
 }
 
 const SDL_Surface* TMainForm::hugSheet()

@@ -55,7 +55,9 @@ void ScriptElementPool::refill()
     std::byte* block = nullptr;
     {
         const std::lock_guard lock(m_mutex);
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(SlotSize * SlotsPerBlock));
+        // Left uninitialised, as make_unique_for_overwrite would (which the web build's
+        // library lacks).
+        m_blocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlotSize * SlotsPerBlock]));
         block = m_blocks.back().get();
     }
     for (std::size_t i = SlotsPerBlock; i-- > 0;) {

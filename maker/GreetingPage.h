@@ -1,0 +1,40 @@
+// The greeting as one web page: the player's page template filled with the greeting's files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace kimbo {
+
+// The page every greeting folder holds, opened by double-click in any browser.
+inline constexpr std::string_view GreetingPageName = "kimbo.html";
+// The page template beside the maker: the web player, with an empty place for the files.
+inline constexpr std::string_view GreetingPageTemplate = "kimbo-page.html";
+
+// The player's page with the files of one greeting inside it. The player reads them from its
+// in-memory folder, under the same names, as the desktop player reads its folder.
+class GreetingPage
+{
+public:
+    // Throws std::runtime_error when the text is not a page template (no place for the files).
+    explicit GreetingPage(QByteArray templateText);
+
+    // A file of the greeting, under its name in the folder.
+    void addFile(const QString& name, const QByteArray& bytes);
+    // The whole page.
+    QByteArray text() const;
+
+private:
+    QByteArray m_template;
+    QByteArray m_files; // the files as the entries of a script object: "name":"base64",...
+};
+
+// Writes the page into `folder` from the template at `templatePath` and the named files of
+// `folder`; why not, or nothing when it was written.
+std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
+                                         const QStringList& names);
+
+} // namespace kimbo

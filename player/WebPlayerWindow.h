@@ -1,0 +1,34 @@
+// The player's window on a web page: SDL's canvas, drawn with the skin's outline see-through.
+#pragma once
+
+#include "SdlPlayerWindow.h"
+
+namespace kimbo {
+
+// The page's canvas as the window. SDL's own presenting on the web makes every pixel opaque, so
+// this window keeps its pixels itself and puts them on the canvas with the outside of its
+// outline fully transparent: the page shows through the cut corners. Each window pixel covers
+// 1 / `scale` of a page pixel, so the window keeps its design size on a dense screen.
+class WebPlayerWindow final : public SdlPlayerWindow
+{
+public:
+    WebPlayerWindow(const std::string& title, int width, int height, int scale);
+
+    void setSize(int width, int height) override;
+    void setShape(const SkinRegion& outline) override;
+    const SkinRegion& shape() const override { return m_outline; }
+    bool shaped() const override { return !m_outline.empty(); }
+    Uint32 pixelFormat() const override { return SDL_PIXELFORMAT_ARGB8888; }
+    SDL_Surface& surface() override;
+    void present(const std::vector<SDL_Rect>& areas) override;
+
+private:
+    int m_scale;
+    SkinRegion m_outline;
+    SurfacePtr m_pixels;
+    // One byte a pixel: 255 inside the outline, 0 outside; empty while there is no outline.
+    std::vector<Uint8> m_opacity;
+    std::vector<Uint8> m_rgba; // one area's pixels as the canvas takes them
+};
+
+} // namespace kimbo

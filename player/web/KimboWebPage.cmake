@@ -1,0 +1,44 @@
+# The player as one web page: KimboApp compiled to JavaScript and WebAssembly, both laid into the
+# page template kimbo-page.html that the maker fills with each greeting's files.
+
+# kimbo_web_page(TARGET FRAME OUTPUT): links TARGET into a script and its WebAssembly, and lays
+# both, packed, into the page FRAME (at its /*player*/) as OUTPUT, in the target <TARGET>_page.
+# The page travels in every greeting: small code, the small allocator. SDL's sound output calls
+# back into the program through dynCall and resumes its audio context through
+# autoResumeAudioContext; neither is kept unless asked for (their names, with the $ of
+# JavaScript library functions, are read from a file, out of the reach of the shell).
+function(kimbo_web_page target frame output)
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  target_link_options(${target} PRIVATE
+    -Oz -fexceptions
+    -sENVIRONMENT=web
+    -sMALLOC=emmalloc
+    -sALLOW_MEMORY_GROWTH=1
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KIMBO_WEB_DIR}/library-functions.json)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${frame} -DSCRIPT=$<TARGET_FILE:${target}>
+      -DWASM=$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
+      -DUNPACK=${KIMBO_WEB_DIR}/unpack-player.js -DOUTPUT=${output}
+      -P ${KIMBO_WEB_DIR}/make_page_template.cmake
+    DEPENDS ${target} ${frame} ${KIMBO_WEB_DIR}/make_page_template.cmake
+      ${KIMBO_WEB_DIR}/unpack-player.js
+    COMMENT "Laying ${target} into ${output}"
+    VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${output})
+endfunction()
+set(KIMBO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+add_executable(KimboApp main_web.cpp)
+target_link_libraries(KimboApp PRIVATE kimbo_player)
+# The page lays the greeting's files into the in-memory folder before the program starts.
+target_link_options(KimboApp PRIVATE -sEXPORTED_FUNCTIONS=[_main,_kimbo_open]
+  --pre-js ${KIMBO_WEB_DIR}/greeting-files.js)
+set_property(TARGET KimboApp APPEND PROPERTY LINK_DEPENDS ${KIMBO_WEB_DIR}/greeting-files.js)
+kimbo_web_page(KimboApp ${KIMBO_WEB_DIR}/kimbo-page.html
+  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
+
+# The benchmarks' anchor: a blank SDL page of the same build, which draws one frame.
+add_executable(web_blank_page ${CMAKE_SOURCE_DIR}/bench/web_blank_page.c)
+target_link_libraries(web_blank_page PRIVATE SDL2::SDL2)
+kimbo_web_page(web_blank_page ${CMAKE_SOURCE_DIR}/bench/web_blank_page.html
+  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/web-blank-page.html)

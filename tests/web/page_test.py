@@ -1,0 +1,219 @@
+"""The greeting's web page in headless Chromium: a greeting made by the maker's folder code,
+opened from file://, clicked open, played through its lines, its hug and a pause, and ended by
+the knob; the PCM the page handed to the browser is compared with the song's plain decode."""
+import argparse
+import array
+import base64
+import os
+import pathlib
+import struct
+import sys
+import time
+import zlib
+
+from devtools import Chromium, add_greeting_arguments, make_greeting
+
+# Places on the TV in design pixels (the page shows the player at its design size).
+SPEAKER = (330, 89)
+KNOB = (329, 177)
+SCREEN_MIDDLE = (158, 128)
+SPRITES = (8, 16, 300, 225)
+LINE_AREA = (32, 232, 270, 40)
+TIMER_MS = 1500
+
+# Records, before the page's own scripts run, every block of sound the page hands to the
+# browser: the sound output's processing node is wrapped so that after the page's handler has
+# filled a block, its samples are kept as 16-bit integers.
+CAPTURE = r"""
+(function () {
+  var capture = window.kimboCapture = { blocks: [], contexts: [] };
+  var Context = window.AudioContext;
+  var make = Context.prototype.createScriptProcessor;
+  Context.prototype.createScriptProcessor = function (size, inputs, outputs) {
+    var node = make.call(this, size, inputs, outputs);
+    capture.contexts.push(this);
+    var own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: function () { return own.get.call(node); },
+      set: function (handler) {
+        own.set.call(node, function (event) {
+          handler.call(node, event);
+          var out = event.outputBuffer, n = out.length, channels = out.numberOfChannels;
+          var block = new Int16Array(n * channels);
+          for (var c = 0; c < channels; ++c) {
+            var data = out.getChannelData(c);
+            for (var i = 0; i < n; ++i) {
+              block[i * channels + c] = Math.max(-32768, Math.min(32767, Math.round(data[i] * 32768)));
+            }
+          }
+          capture.blocks.push(block);
+        });
+      }
+    });
+    return node;
+  };
+})();
+"""
+
+
+def counts_js(area, test):
+    x, y, w, h = area
+    return (f"(function () {{ var d = document.getElementById('canvas').getContext('2d')"
+            f".getImageData({x}, {y}, {w}, {h}).data, n = 0;"
+            f" for (var i = 0; i < d.length; i += 4) {{ var r = d[i], g = d[i+1], b = d[i+2], a = d[i+3];"
+            f" if ({test}) ++n; }} return n; }})()")
+
+
+# White text on the TV's screen, and the red of the heart that only the hug sheet has.
+WHITE_TEXT = counts_js(LINE_AREA, "a == 255 && r >= 245 && g >= 245 && b >= 245")
+HEART_RED = counts_js(SPRITES, "a == 255 && r >= 190 && g <= 90 && b >= 50 && b <= 140")
+
+
+def pixel(browser, x, y):
+    """The colour of one page pixel on the screen, read from a screenshot of it."""
+    data = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip={
+        "x": x, "y": y, "width": 1, "height": 1, "scale": 1})["data"])
+    chunks, at = {}, 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    assert (width, height, depth) == (1, 1, 8), "a one-pixel picture of 8-bit channels"
+    row = zlib.decompress(chunks[b"IDAT"])
+    # With nothing before it, every filter leaves the one pixel as it is.
+    return tuple(row[1:4])
+
+
+class PageTest:
+    def __init__(self, browser, pictures):
+        self.browser = browser
+        self.pictures = pictures
+        self.failures = []
+
+    def check(self, condition, what):
+        print(("ok    " if condition else "FAIL  ") + what)
+        if not condition:
+            self.failures.append(what)
+
+    def shot(self, name):
+        path = os.path.join(self.pictures, name)
+        self.browser.screenshot(path)
+        print(f"      picture: {path}")
+
+    def canvas_origin(self):
+        return self.browser.evaluate(
+            "(function () { var r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top]; })()")
+
+    def click_tv(self, place):
+        left, top = self.canvas_origin()
+        self.browser.click(left + place[0], top + place[1])
+
+    def blocks(self):
+        return self.browser.evaluate("kimboCapture.blocks.length")
+
+    def block_is_silent(self, index):
+        return self.browser.evaluate(f"kimboCapture.blocks[{index}].every(function (s) {{ return s == 0; }})")
+
+
+def run(args):
+    work = make_greeting(args)
+    page = pathlib.Path(work, "greeting", "kimbo.html")
+    song = pathlib.Path(work, "tone.pcm").read_bytes()
+    os.makedirs(args.pictures, exist_ok=True)
+    print(f"page: {page} ({page.stat().st_size} bytes)")
+
+    with Chromium(args.chromium) as browser:
+        test = PageTest(browser, args.pictures)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=CAPTURE)
+        browser.call("Page.navigate", url=page.as_uri())
+
+        # Before the click: the TV, inviting; its corners see-through; no sound.
+        browser.wait_for("document.getElementById('tv').className == 'waiting'", "the invitation")
+        test.shot("web-before-click.png")
+        test.check(browser.evaluate("document.title") == "Loving Kimbo Bear", "the page's title")
+        test.check(browser.evaluate("getComputedStyle(document.querySelector('#note span')).display != 'none'"
+                                    " && document.querySelector('#note span').textContent == 'Click to open'"),
+                   "the invitation shows")
+        corner = browser.evaluate("Array.from(document.getElementById('canvas').getContext('2d')"
+                                  ".getImageData(0, 0, 1, 1).data)")
+        middle = browser.evaluate("Array.from(document.getElementById('canvas').getContext('2d')"
+                                  ".getImageData(187, 142, 1, 1).data)")
+        test.check(corner[3] == 0 and middle[3] == 255, f"corner transparent {corner}, TV opaque {middle}")
+        left, top = test.canvas_origin()
+        background = pixel(browser, 2, 2)
+        test.check(pixel(browser, int(left), int(top)) == background,
+                   f"the page's background {background} shows at the TV's cut corner")
+        test.check(browser.evaluate("!(Module.SDL2 && Module.SDL2.audioContext)"
+                                    " && kimboCapture.contexts.every(function (c) { return c.state != 'running'; })"),
+                   "no audio context runs before the click")
+        test.check(browser.evaluate(WHITE_TEXT) == 0, "no line before the click")
+
+        # The click opens the greeting: the sound runs, the first line comes one tick later.
+        test.click_tv(SCREEN_MIDDLE)
+        browser.wait_for("!!(Module.SDL2 && Module.SDL2.audio)", "the song to start")
+        started = time.monotonic()
+        test.check(browser.evaluate(WHITE_TEXT) == 0, "no line as the greeting opens")
+        browser.wait_for("Module.SDL2.audioContext.state == 'running'", "the audio context to run")
+        test.check(True, "the audio context runs after the click")
+        browser.wait_for(f"{WHITE_TEXT} > 40", "the first line")
+        waited = time.monotonic() - started
+        test.check(waited >= TIMER_MS / 1000 * 0.8, f"the first line came after one tick ({waited:.2f} s)")
+        test.shot("web-first-line.png")
+
+        # The hug, after the last line.
+        browser.wait_for(f"{HEART_RED} > 200", "the hug", 20)
+        test.check(True, "the bear hugs after the lines")
+        test.shot("web-hug.png")
+
+        # The speaker pauses the song, and a second click resumes it.
+        browser.wait_until(lambda: test.blocks() >= 4, "four blocks of sound", 20)
+        test.click_tv(SPEAKER)
+        browser.wait_until(lambda: test.block_is_silent(test.blocks() - 1), "a silent block (paused)", 20)
+        silent_from = test.blocks()
+        browser.wait_until(lambda: test.blocks() >= silent_from + 2, "two more blocks while paused", 20)
+        test.check(all(test.block_is_silent(i) for i in range(silent_from - 1, test.blocks())),
+                   "silence while paused")
+        test.click_tv(SPEAKER)
+        browser.wait_until(lambda: not test.block_is_silent(test.blocks() - 1), "the song to resume", 20)
+        resumed = test.blocks()
+        browser.wait_until(lambda: test.blocks() >= resumed + 2, "two blocks after the resume", 20)
+
+        # The knob ends the greeting: the music stops and the page says goodbye.
+        test.click_tv(KNOB)
+        browser.wait_for("document.getElementById('tv').className == 'ended'", "the goodbye")
+        browser.wait_for("kimboCapture.contexts.every(function (c) { return c.state == 'closed'; })",
+                         "the sound to stop")
+        test.check(True, "the knob stops the music into the goodbye")
+        test.shot("web-goodbye.png")
+
+        # The PCM handed to the browser: the song's decode, in order, the paused blocks apart.
+        captured = base64.b64decode(browser.evaluate(
+            "(function () { var s = ''; kimboCapture.blocks.forEach(function (b) {"
+            " if (b.some(function (v) { return v != 0; })) {"
+            " var bytes = new Uint8Array(b.buffer); for (var i = 0; i < bytes.length; i += 8192)"
+            " s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)); } });"
+            " return btoa(s); })()"))
+        played = array.array("h", captured)
+        expected = array.array("h", song)
+        if sys.byteorder != "little":
+            played.byteswap()
+            expected.byteswap()
+        n = min(len(played), len(expected))
+        worst = max((abs(a - b) for a, b in zip(played[:n], expected[:n])), default=99999)
+        test.check(n > 44100 * 2 * 3 and worst <= 1,
+                   f"{n // 2} frames handed to the browser equal the song within 1 LSB (worst {worst})")
+        test.check(not browser.errors, f"no error in the console {browser.errors}")
+    return 1 if test.failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    add_greeting_arguments(parser)
+    parser.add_argument("--pictures", required=True, help="where the screenshots go")
+    sys.exit(run(parser.parse_args()))
+
+
+if __name__ == "__main__":
+    main()
