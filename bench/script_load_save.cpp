@@ -39,7 +39,7 @@ kimbo::ScriptDocument makeScript(int lines)
             line += phrase;
             kimbo::ScriptWriter::appendEscaped(escaped, phrase);
         }
-        strings.addText("line" + kimbo::integerToText(i), line);
+        strings.addText(std::string("line").append(kimbo::integerToText(i)), line);
     }
     return document;
 }
@@ -157,7 +157,7 @@ public:
     {
         ConsoleReporter::Finalize();
         for (const int megabytes : {1, 4, 10, 16}) {
-            const std::string size = "/" + std::to_string(megabytes);
+            const std::string size = std::string("/").append(std::to_string(megabytes));
             const double ours = speedOf("BM_ScriptParse" + size);
             const double pugi = speedOf("BM_PugixmlLoadBuffer" + size);
             if (ours > 0 && pugi > 0)

@@ -12,4 +12,10 @@ void prepareDisplayConnection()
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 }
 
+bool shapeOverhangs()
+{
+    // The page draws its own outline: the key colour becomes transparent pixel by pixel.
+    return false;
+}
+
 } // namespace kimbo

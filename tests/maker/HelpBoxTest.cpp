@@ -1,5 +1,6 @@
 // The help box: its text, its modal showing from the editor window, and the referral logo.
 #include "MakerFixture.h"
+#include "MakerLinks.h"
 #include "help_form.h"
 
 #include <QLabel>
@@ -67,7 +68,7 @@ TEST_F(HelpBoxTest, TheTextHasItsThirtySixLines)
     EXPECT_EQ(text[22], "all data files. ");
     EXPECT_EQ(text[26], QString(21, QLatin1Char('=')));
     EXPECT_EQ(text[31], QString(21, QLatin1Char('=')));
-    EXPECT_EQ(text[35], KIMBO_HOME_HOST);
+    EXPECT_EQ(text[35], kimbo::MakerLinks::HomeHost);
     EXPECT_FALSE(text[35].contains(QStringLiteral("://")));
     EXPECT_TRUE(helpControl<QPlainTextEdit>("Memo1")->isReadOnly());
 }
@@ -91,8 +92,8 @@ TEST_F(HelpBoxTest, HelpShowsTheSameModalDialogWithOkFocusedEachTime)
 
 TEST_F(HelpBoxTest, EachLogoClickOpensOneReferralAndBothComeUp)
 {
-    const QUrl first(QStringLiteral(KIMBO_REFERRAL_URL_1));
-    const QUrl second(QStringLiteral(KIMBO_REFERRAL_URL_2));
+    const QUrl first(QString::fromLatin1(kimbo::MakerLinks::Referral1));
+    const QUrl second(QString::fromLatin1(kimbo::MakerLinks::Referral2));
     help->show();
     QTest::mouseClick(helpControl<QLabel>("Label1"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.opened.isEmpty());
@@ -111,9 +112,9 @@ TEST_F(HelpBoxTest, EachLogoClickOpensOneReferralAndBothComeUp)
 TEST_F(HelpBoxTest, TheReferralsAreShortLinksOfSevenLettersAndDigits)
 {
     const QRegularExpression form(QStringLiteral("^https?://[a-z0-9.-]+/[A-Za-z0-9]{7}$"));
-    EXPECT_TRUE(form.match(QStringLiteral(KIMBO_REFERRAL_URL_1)).hasMatch());
-    EXPECT_TRUE(form.match(QStringLiteral(KIMBO_REFERRAL_URL_2)).hasMatch());
-    EXPECT_NE(QStringLiteral(KIMBO_REFERRAL_URL_1), QStringLiteral(KIMBO_REFERRAL_URL_2));
+    EXPECT_TRUE(form.match(QString::fromLatin1(kimbo::MakerLinks::Referral1)).hasMatch());
+    EXPECT_TRUE(form.match(QString::fromLatin1(kimbo::MakerLinks::Referral2)).hasMatch());
+    EXPECT_NE(QString::fromLatin1(kimbo::MakerLinks::Referral1), QString::fromLatin1(kimbo::MakerLinks::Referral2));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The editor window: initial state, the line list and its buttons, Load, and the text style.
 #include "ColorButton.h"
+#include "MakerLinks.h"
 #include "MakerFixture.h"
 
 #include <QCheckBox>
@@ -380,7 +381,7 @@ TEST_F(MainFormTest, DonateOpensTheHomePage)
 {
     click("BitBtn9");
     ASSERT_EQ(dialogs.opened.size(), 1);
-    EXPECT_EQ(dialogs.opened.front(), QUrl(QStringLiteral(KIMBO_HOME_URL)));
+    EXPECT_EQ(dialogs.opened.front(), QUrl(QString::fromLatin1(kimbo::MakerLinks::HomePage)));
     EXPECT_EQ(dialogs.opened.front().scheme(), "https");
 }
 
