@@ -221,6 +221,7 @@ void TMainForm::setShape()
     if (shapeOverhangs()) {
         extendEdges(picture, outline);
         Skin.pictureChanged();
+        refreshBackdrop();
     }
     m_window->setShape(outline);
     repaintAll();
