@@ -1,4 +1,5 @@
-// Before SDL opens an X display: the one X error the player lets pass.
+// Before SDL opens an X display: the one X error the player lets pass, and no table of composed
+// keys.
 //
 // SDL wakes its waiting event loop by sending an event to the window over a second connection
 // to the X server. The server may handle such a wakeup after the window, closing, was
@@ -9,6 +10,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include <cstdlib>
 
 namespace kimbo {
 
@@ -31,6 +34,10 @@ void prepareDisplayConnection()
     // and puts this one back before it closes its connections.
     if (!previousHandler)
         previousHandler = XSetErrorHandler(passLateWakeups);
+    // SDL opens the X input method for typed text, which reads and parses the locale's whole
+    // table of composed keys (thousands of lines, a sixth of the start-up's work). The player
+    // reads no typed text: an empty table will do.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 
 bool shapeOverhangs()
