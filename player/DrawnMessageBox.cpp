@@ -1,10 +1,9 @@
 // A message box the player draws itself.
 #include "DrawnMessageBox.h"
 
+#include "FontEngine.h"
 #include "FontFinder.h"
 #include "SdlHandles.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <exception>
@@ -25,7 +24,7 @@ constexpr int ButtonHeight = 26;
 
 struct FontRelease
 {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    void operator()(TTF_Font* font) const { fontEngine().CloseFont(font); }
 };
 
 void fill(SDL_Surface& target, const SDL_Rect& area, SDL_Color color)
@@ -43,11 +42,11 @@ public:
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             const std::string line = text.substr(start, end - start);
-            m_lines.emplace_back(line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), Ink));
+            m_lines.emplace_back(line.empty() ? nullptr : fontEngine().RenderUTF8_Blended(font, line.c_str(), Ink));
             start = end + 1;
         }
-        m_ok.reset(TTF_RenderUTF8_Blended(font, "OK", Ink));
-        m_skip = TTF_FontLineSkip(font);
+        m_ok.reset(fontEngine().RenderUTF8_Blended(font, "OK", Ink));
+        m_skip = fontEngine().FontLineSkip(font);
         int widest = ButtonWidth;
         for (const SurfacePtr& line : m_lines)
             widest = std::max(widest, line ? line->w : 0);
@@ -135,7 +134,7 @@ bool runBox(SDL_Window* parent, const std::string& caption, const std::string& t
     TTF_Font* font = nullptr;
     try {
         const FontFace face = findFont({}, false);
-        font = TTF_OpenFontIndexDPI(face.path.c_str(), Points, face.index, 96, 96);
+        font = fontEngine().OpenFontIndexDPI(face.path.c_str(), Points, face.index, 96, 96);
     } catch (const std::exception&) {
         return false;
     }
@@ -179,10 +178,17 @@ bool runBox(SDL_Window* parent, const std::string& caption, const std::string& t
 
 bool showDrawnMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text)
 {
-    if (TTF_Init() != 0)
+    // The box may be telling that the font engine itself is missing.
+    const FontEngine* engine = nullptr;
+    try {
+        engine = &fontEngine();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (engine->Init() != 0)
         return false;
     const bool shown = runBox(parent, caption, text);
-    TTF_Quit();
+    engine->Quit();
     return shown;
 }
 

@@ -1,6 +1,7 @@
 // The chain of faces a line is drawn with: carried fonts, the family, the sans face, fallbacks.
 #include "FontChain.h"
 
+#include "FontEngine.h"
 #include "GreetingFolder.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ bool sameFace(const FontFace& a, const FontFace& b)
 FontChain::FontChain(const LabelFont& font, int scale)
     : m_font(font)
 {
-    if (TTF_Init() != 0)
-        throw std::runtime_error(std::string("Cannot start the font engine: ") + TTF_GetError());
+    if (fontEngine().Init() != 0)
+        throw std::runtime_error(std::string("Cannot start the font engine: ") + SDL_GetError());
     // Points are at 96 dots per inch, pixel heights at 72 (one point a pixel); both times the
     // desktop's density. The size is the height of the characters (the em).
     int size = font.pointSize > 0 ? font.pointSize : font.pixelHeight;
@@ -69,11 +70,11 @@ FontChain::FontChain(const LabelFont& font, int scale)
         }
         if (m_faces.empty())
             throw std::runtime_error("Cannot read the font " + findFont(font.family, font.bold).path
-                                     + ": " + TTF_GetError());
+                                     + ": " + SDL_GetError());
     } catch (...) {
         for (OpenFace& face : m_faces)
-            TTF_CloseFont(face.ttf);
-        TTF_Quit();
+            fontEngine().CloseFont(face.ttf);
+        fontEngine().Quit();
         throw;
     }
 }
@@ -81,8 +82,8 @@ FontChain::FontChain(const LabelFont& font, int scale)
 FontChain::~FontChain()
 {
     for (OpenFace& face : m_faces)
-        TTF_CloseFont(face.ttf);
-    TTF_Quit();
+        fontEngine().CloseFont(face.ttf);
+    fontEngine().Quit();
 }
 
 bool FontChain::open(const FontFace& face)
@@ -91,11 +92,11 @@ bool FontChain::open(const FontFace& face)
         if (sameFace(known.face, face))
             return false;
     }
-    TTF_Font* ttf = TTF_OpenFontIndexDPI(face.path.c_str(), m_size, face.index, m_dpi, m_dpi);
+    TTF_Font* ttf = fontEngine().OpenFontIndexDPI(face.path.c_str(), m_size, face.index, m_dpi, m_dpi);
     if (!ttf)
         return false;
     // A face that is not bold by itself is drawn bold by thickening it.
-    TTF_SetFontStyle(ttf, m_font.bold && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    fontEngine().SetFontStyle(ttf, m_font.bold && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     m_faces.push_back({face, ttf});
     return true;
 }
@@ -119,7 +120,7 @@ bool FontChain::openNextFromCatalogue()
 
 bool FontChain::provides(std::size_t face, char32_t character) const
 {
-    return TTF_GlyphIsProvided32(m_faces[face].ttf, Uint32(character)) != 0;
+    return fontEngine().GlyphIsProvided32(m_faces[face].ttf, Uint32(character)) != 0;
 }
 
 std::size_t FontChain::faceFor(char32_t character)
@@ -171,7 +172,7 @@ int FontChain::width(const std::string& text)
     for (const Run& run : runs(text)) {
         int w = 0;
         int h = 0;
-        if (TTF_SizeUTF8(m_faces[run.face].ttf, run.text.c_str(), &w, &h) == 0)
+        if (fontEngine().SizeUTF8(m_faces[run.face].ttf, run.text.c_str(), &w, &h) == 0)
             total += w;
     }
     return total;
@@ -180,12 +181,12 @@ int FontChain::width(const std::string& text)
 FontChain::LineMetrics FontChain::metrics(const std::vector<Run>& runs)
 {
     TTF_Font* first = m_faces.front().ttf;
-    LineMetrics line{TTF_FontAscent(first), TTF_FontHeight(first)};
+    LineMetrics line{fontEngine().FontAscent(first), fontEngine().FontHeight(first)};
     int below = line.height - line.ascent;
     for (const Run& run : runs) {
         TTF_Font* ttf = m_faces[run.face].ttf;
-        line.ascent = std::max(line.ascent, TTF_FontAscent(ttf));
-        below = std::max(below, TTF_FontHeight(ttf) - TTF_FontAscent(ttf));
+        line.ascent = std::max(line.ascent, fontEngine().FontAscent(ttf));
+        below = std::max(below, fontEngine().FontHeight(ttf) - fontEngine().FontAscent(ttf));
     }
     line.height = line.ascent + below;
     return line;
@@ -193,7 +194,7 @@ FontChain::LineMetrics FontChain::metrics(const std::vector<Run>& runs)
 
 int FontChain::lineSkip() const
 {
-    return TTF_FontLineSkip(m_faces.front().ttf);
+    return fontEngine().FontLineSkip(m_faces.front().ttf);
 }
 
 SurfacePtr FontChain::render(const std::vector<Run>& runs, SDL_Color color)
@@ -202,7 +203,7 @@ SurfacePtr FontChain::render(const std::vector<Run>& runs, SDL_Color color)
     for (const Run& run : runs) {
         parts.emplace_back(run.text.empty()
                                ? nullptr
-                               : TTF_RenderUTF8_Blended(m_faces[run.face].ttf, run.text.c_str(),
+                               : fontEngine().RenderUTF8_Blended(m_faces[run.face].ttf, run.text.c_str(),
                                                         color));
     }
     // A line of the first face alone is drawn as it comes: the common case.
@@ -222,7 +223,7 @@ SurfacePtr FontChain::render(const std::vector<Run>& runs, SDL_Color color)
         if (!part)
             continue;
         // The runs stand on one baseline; their pixels are copied as they are, alpha included.
-        SDL_Rect place{x, line.ascent - TTF_FontAscent(m_faces[runs[i].face].ttf), part->w,
+        SDL_Rect place{x, line.ascent - fontEngine().FontAscent(m_faces[runs[i].face].ttf), part->w,
                        part->h};
         SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(part, nullptr, picture.get(), &place);

@@ -1,5 +1,6 @@
 // Where the font files are, on a desktop that catalogues its fonts with fontconfig.
 #include "FontFinder.h"
+#include "SharedLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -15,9 +16,55 @@ namespace kimbo {
 
 namespace {
 
+// The catalogue's functions, loaded with the catalogue when a font is first looked up: the
+// player's window shows before its first line needs a font.
+#define KIMBO_CATALOGUE_FUNCTIONS(F)                                                             \
+    F(Init)                                                                                      \
+    F(PatternCreate)                                                                             \
+    F(PatternDestroy)                                                                            \
+    F(PatternAddString)                                                                          \
+    F(PatternAddInteger)                                                                         \
+    F(PatternAddBool)                                                                            \
+    F(PatternGetString)                                                                          \
+    F(PatternGetInteger)                                                                         \
+    F(PatternGetBool)                                                                            \
+    F(PatternGetCharSet)                                                                         \
+    F(ConfigSubstitute)                                                                          \
+    F(DefaultSubstitute)                                                                         \
+    F(FontMatch)                                                                                 \
+    F(FontSort)                                                                                  \
+    F(FontSetDestroy)                                                                            \
+    F(StrCmpIgnoreCase)                                                                          \
+    F(FreeTypeQuery)                                                                             \
+    F(CharSetHasChar)
+
+struct Catalogue
+{
+#define KIMBO_CATALOGUE_MEMBER(name) decltype(&::Fc##name) name = nullptr;
+    KIMBO_CATALOGUE_FUNCTIONS(KIMBO_CATALOGUE_MEMBER)
+#undef KIMBO_CATALOGUE_MEMBER
+};
+
+Catalogue loadedCatalogue()
+{
+    static const SharedLibrary library("libfontconfig.so.1", SharedLibrary::Place::System);
+    Catalogue catalogue;
+#define KIMBO_CATALOGUE_LOAD(name) library.resolve(catalogue.name, "Fc" #name);
+    KIMBO_CATALOGUE_FUNCTIONS(KIMBO_CATALOGUE_LOAD)
+#undef KIMBO_CATALOGUE_LOAD
+    return catalogue;
+}
+
+// The catalogue, loaded on the first call; a load that throws is tried again by the next.
+const Catalogue& fc()
+{
+    static const Catalogue catalogue = loadedCatalogue();
+    return catalogue;
+}
+
 struct PatternRelease
 {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    void operator()(FcPattern* pattern) const { fc().PatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternRelease>;
 
@@ -29,14 +76,14 @@ const FcChar8* text(const std::string& s)
 std::string stringOf(FcPattern* pattern, const char* object, int n = 0)
 {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+    if (fc().PatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
         return {};
     return reinterpret_cast<const char*>(value);
 }
 
 struct FontSetRelease
 {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+    void operator()(FcFontSet* set) const { fc().FontSetDestroy(set); }
 };
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetRelease>;
 
@@ -45,22 +92,22 @@ std::mutex catalogueMutex;
 
 void startCatalogue()
 {
-    if (!FcInit())
+    if (!fc().Init())
         throw std::runtime_error("Cannot read the font catalogue");
 }
 
 // The pattern that asks for the family in the weight, after fontconfig's usual substitutions.
 PatternPtr request(const std::string& family, bool bold)
 {
-    PatternPtr pattern(FcPatternCreate());
+    PatternPtr pattern(fc().PatternCreate());
     if (!pattern)
         throw std::runtime_error("Cannot ask for a font");
-    FcPatternAddString(pattern.get(), FC_FAMILY, text(family));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    fc().PatternAddString(pattern.get(), FC_FAMILY, text(family));
+    fc().PatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc().PatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    fc().PatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    fc().ConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    fc().DefaultSubstitute(pattern.get());
     return pattern;
 }
 
@@ -69,7 +116,7 @@ PatternPtr bestMatch(const std::string& family, bool bold)
 {
     const PatternPtr pattern = request(family, bold);
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    PatternPtr match(fc().FontMatch(nullptr, pattern.get(), &result));
     if (!match || result != FcResultMatch || stringOf(match.get(), FC_FILE).empty())
         throw std::runtime_error("No font is installed");
     return match;
@@ -82,7 +129,7 @@ bool isOfFamily(FcPattern* match, const std::string& family)
         const std::string name = stringOf(match, FC_FAMILY, n);
         if (name.empty())
             return false;
-        if (FcStrCmpIgnoreCase(text(name), text(family)) == 0)
+        if (fc().StrCmpIgnoreCase(text(name), text(family)) == 0)
             return true;
     }
 }
@@ -91,7 +138,7 @@ bool isOfFamily(FcPattern* match, const std::string& family)
 bool isOpenTypeOutline(FcPattern* font)
 {
     FcBool scalable = FcFalse;
-    if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
+    if (fc().PatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
         return false;
     const std::string format = stringOf(font, FC_FONTFORMAT);
     return format == "TrueType" || format == "CFF";
@@ -101,9 +148,9 @@ FontFace faceOf(FcPattern* match)
 {
     FontFace face;
     face.path = stringOf(match, FC_FILE);
-    FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+    fc().PatternGetInteger(match, FC_INDEX, 0, &face.index);
     int weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    fc().PatternGetInteger(match, FC_WEIGHT, 0, &weight);
     face.bold = weight >= FC_WEIGHT_DEMIBOLD;
     face.family = stringOf(match, FC_FAMILY);
     return face;
@@ -152,7 +199,7 @@ std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
         startCatalogue();
         const PatternPtr pattern = request(family.empty() ? std::string("sans-serif") : family, bold);
         FcResult result = FcResultNoMatch;
-        FontSetPtr faces(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+        FontSetPtr faces(fc().FontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
         known = sorted.emplace(key, std::move(faces)).first;
     }
     FcFontSet* faces = known->second.get();
@@ -161,8 +208,8 @@ std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
     for (int i = 0; i < faces->nfont; ++i) {
         FcPattern* font = faces->fonts[i];
         FcCharSet* characters = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch
-            || !FcCharSetHasChar(characters, FcChar32(character)) || !isOpenTypeOutline(font)
+        if (fc().PatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch
+            || !fc().CharSetHasChar(characters, FcChar32(character)) || !isOpenTypeOutline(font)
             || stringOf(font, FC_FILE).empty())
             continue;
         return faceOf(font);
@@ -173,7 +220,7 @@ std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
 std::optional<FontFace> faceOfFile(const std::string& path, int index)
 {
     int count = 0;
-    PatternPtr described(FcFreeTypeQuery(text(path), unsigned(index), nullptr, &count));
+    PatternPtr described(fc().FreeTypeQuery(text(path), unsigned(index), nullptr, &count));
     if (!described)
         return std::nullopt;
     FontFace face = faceOf(described.get());

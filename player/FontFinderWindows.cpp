@@ -1,8 +1,8 @@
 // Where the font files are on Windows: the system's list of installed fonts in the registry (the
 // machine's and the user's own), with GDI telling which face has a character.
+#include "FontEngine.h"
 #include "FontFinder.h"
 
-#include <SDL_ttf.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -255,18 +255,18 @@ std::optional<FontFace> faceOfFile(const std::string& path, int index)
 {
     // Without a catalogue the font engine reads the face's own names (it is started by the
     // chain of faces that asks).
-    TTF_Font* ttf = TTF_OpenFontIndex(path.c_str(), 12, index);
+    TTF_Font* ttf = fontEngine().OpenFontIndex(path.c_str(), 12, index);
     if (!ttf)
         return std::nullopt;
     FontFace face;
     face.path = path;
     face.index = index;
-    if (const char* family = TTF_FontFaceFamilyName(ttf))
+    if (const char* family = fontEngine().FontFaceFamilyName(ttf))
         face.family = family;
-    const std::string style = TTF_FontFaceStyleName(ttf) ? TTF_FontFaceStyleName(ttf) : "";
+    const std::string style = fontEngine().FontFaceStyleName(ttf) ? fontEngine().FontFaceStyleName(ttf) : "";
     face.bold = style.find("Bold") != std::string::npos || style.find("Black") != std::string::npos
                 || style.find("Heavy") != std::string::npos;
-    TTF_CloseFont(ttf);
+    fontEngine().CloseFont(ttf);
     return face;
 }
 

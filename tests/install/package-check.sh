@@ -31,11 +31,5 @@ for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libvorbis0a libvorbisfile3 libogg0; d
 done
 # Unpacked, the package is a working install: the player finds its libraries beside it.
 dpkg-deb -x "$deb" "$out/root"
-libs=$(ldd "$out/root/usr/lib/kimbo/KimboApp")
-mapfile -t linux_files < <(grep -v '^$' "$build/greeting-files-Linux.txt")
-for lib in "${linux_files[@]}"; do
-  [ "$lib" = KimboApp ] && continue
-  grep -q "$lib => $out/root/usr/lib/kimbo/" <<< "$libs" \
-    || fail "the packaged player does not load its own $lib"
-done
+"$(dirname "$0")/own-libraries.sh" "$out/root/usr/lib/kimbo" "$build/greeting-files-Linux.txt"
 echo "package $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB; Depends: $depends"

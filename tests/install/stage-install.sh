@@ -34,11 +34,5 @@ done
 greeting=$(mktemp -d)
 trap 'rm -rf "$greeting"' EXIT
 for f in "${greeting_files[@]}"; do cp "$private/$f" "$greeting"/; done
-mapfile -t linux_files < <(grep -v '^$' "$build/greeting-files-Linux.txt")
-libs=$(ldd "$greeting/KimboApp")
-for lib in "${linux_files[@]}"; do
-  [ "$lib" = KimboApp ] && continue
-  grep -q "$lib => $greeting/$lib" <<< "$libs" \
-    || fail "the player in a greeting folder loads $lib from elsewhere: $(echo "$libs" | grep "$lib")"
-done
+"$(dirname "$0")/own-libraries.sh" "$greeting" "$build/greeting-files-Linux.txt"
 echo "staged install in $stage: ok; greeting folder size $(du -sk "$greeting" | cut -f1) KiB"

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <set>
+#include <string>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -152,7 +154,8 @@ protected:
 
     // The greeting plays: its first line shows, its song reaches the sound output, and the knob
     // ends the player.
-    void expectItPlays()
+    // `whileALineShows` runs once the first line shows, with the player still running.
+    void expectItPlays(const std::function<void()>& whileALineShows = {})
     {
         int lime = 0;
         const bool shown = waitWhilePlaying([&] {
@@ -165,6 +168,8 @@ protected:
         EXPECT_TRUE(shown) << "no line in the text line (" << lime << " lime pixels); "
                            << playerStory();
         ASSERT_EQ(player.state(), QProcess::Running) << playerStory();
+        if (whileALineShows)
+            whileALineShows();
 
         const std::string pcm = DecodeTestSong(song.toStdString());
         ASSERT_FALSE(pcm.empty());
@@ -240,32 +245,36 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
     EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
 
-    // Every library of the greeting's was loaded from the greeting, none from the system.
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(player.processId()));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    const QStringList mapped = QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'));
-    int carried = 0;
-    for (const QString& line : mapped) {
-        // The path is the rest of the line from its first slash (it may hold blanks).
-        const qsizetype slash = line.indexOf(QLatin1Char('/'));
-        const QString path = slash < 0 ? QString() : line.mid(slash);
-        const QString name = QFileInfo(path).fileName();
-        EXPECT_FALSE(name.startsWith(QStringLiteral("libQt"))) << path.toStdString();
-        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
-            if (!file.executable && name == QString::fromStdString(file.target)) {
-                EXPECT_TRUE(path.startsWith(moved + QLatin1Char('/'))) << path.toStdString();
-                ++carried;
+    // Once a line shows, every library of the greeting's has been loaded (the font engine with
+    // the first line), each from the greeting, and none from the system.
+    const auto loadedFromTheGreeting = [&] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(player.processId()));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QStringList mapped = QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'));
+        std::set<std::string> carried;
+        for (const QString& line : mapped) {
+            // The path is the rest of the line from its first slash (it may hold blanks).
+            const qsizetype slash = line.indexOf(QLatin1Char('/'));
+            const QString path = slash < 0 ? QString() : line.mid(slash);
+            const QString name = QFileInfo(path).fileName();
+            EXPECT_FALSE(name.startsWith(QStringLiteral("libQt"))) << path.toStdString();
+            for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+                if (!file.executable && name == QString::fromStdString(file.target)) {
+                    EXPECT_TRUE(path.startsWith(moved + QLatin1Char('/'))) << path.toStdString();
+                    carried.insert(file.target);
+                }
             }
         }
-    }
-    // Each carried Linux library is mapped (several times, once per segment).
-    int linuxLibraries = 0;
-    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
-        linuxLibraries += file.system == GreetingFolder::System::Linux && !file.executable;
-    EXPECT_GE(carried, linuxLibraries);
+        std::set<std::string> linuxLibraries;
+        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+            if (file.system == GreetingFolder::System::Linux && !file.executable)
+                linuxLibraries.insert(file.target);
+        }
+        EXPECT_EQ(carried, linuxLibraries);
+    };
 
     keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop.png");
-    expectItPlays();
+    expectItPlays(loadedFromTheGreeting);
     playerStory();
     EXPECT_TRUE(said.contains(QStringLiteral("hidden libraries: "))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("hidden libraries: 0\n"))) << said.toStdString();
