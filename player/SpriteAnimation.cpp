@@ -2,6 +2,8 @@
 #include "SpriteAnimation.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,6 +35,7 @@ void SpriteAnimation::setSprite(SurfacePtr picture)
         // the sheet keeps only the runs.
         SDL_SetSurfaceRLE(m_sheet.get(), 1);
     }
+    m_changesKnown = false;
     update();
 }
 
@@ -44,6 +47,7 @@ void SpriteAnimation::setSpriteCount(int count)
     m_count = (count >= 1 && count <= width) ? count : 1;
     if (m_count < m_position)
         m_position = 1;
+    m_changesKnown = false;
     update();
 }
 
@@ -151,8 +155,48 @@ void SpriteAnimation::draw(SDL_Surface& target, const SDL_Rect& area) const
     SDL_BlitSurface(resized.get(), &source, &target, &shown);
 }
 
+void SpriteAnimation::findChanges()
+{
+    m_changesKnown = true;
+    m_changes.clear();
+    // A sheet that is run-length coded is unpacked while it is locked, and packed again after.
+    if (!m_sheet || m_count < 2 || SDL_LockSurface(m_sheet.get()) != 0)
+        return;
+    const int w = m_sheet->w / m_count;
+    const std::size_t bytes = m_sheet->format->BytesPerPixel;
+    const auto* pixels = static_cast<const unsigned char*>(m_sheet->pixels);
+    const auto samePixel = [bytes](const unsigned char* a, const unsigned char* b, int x) {
+        return std::memcmp(a + std::size_t(x) * bytes, b + std::size_t(x) * bytes, bytes) == 0;
+    };
+    for (int frame = 0; frame < m_count; ++frame) {
+        const std::size_t next = std::size_t((frame + 1) % m_count);
+        int left = w, right = -1, top = m_sheet->h, bottom = -1;
+        for (int y = 0; y < m_sheet->h; ++y) {
+            const unsigned char* row = pixels + std::size_t(y) * std::size_t(m_sheet->pitch);
+            const unsigned char* a = row + std::size_t(frame) * std::size_t(w) * bytes;
+            const unsigned char* b = row + next * std::size_t(w) * bytes;
+            if (std::memcmp(a, b, std::size_t(w) * bytes) == 0)
+                continue;
+            int first = 0;
+            while (samePixel(a, b, first))
+                ++first;
+            int last = w - 1;
+            while (samePixel(a, b, last))
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        m_changes.push_back(right < 0 ? SDL_Rect{0, 0, 0, 0}
+                                      : SDL_Rect{left, top, right - left + 1, bottom - top + 1});
+    }
+    SDL_UnlockSurface(m_sheet.get());
+}
+
 void SpriteAnimation::nextFrame()
 {
+    const int before = m_position;
     if (m_position < m_count) {
         ++m_position;
     } else {
@@ -160,7 +204,17 @@ void SpriteAnimation::nextFrame()
         if (m_repeat > 0 && ++m_roundsDone >= m_repeat)
             m_clock.stop();
     }
-    update(targetRect());
+    // A frame drawn at its own size is drawn again only where it differs from the one before.
+    if (!m_changesKnown)
+        findChanges();
+    const SDL_Rect to = targetRect();
+    const SDL_Rect frame = frameRect();
+    if (std::size_t(before - 1) < m_changes.size() && to.w == frame.w && to.h == frame.h) {
+        const SDL_Rect& changed = m_changes[std::size_t(before - 1)];
+        update({to.x + changed.x, to.y + changed.y, changed.w, changed.h});
+        return;
+    }
+    update(to);
 }
 
 } // namespace kimbo

@@ -5,6 +5,8 @@
 #include "SdlHandles.h"
 #include "SdlTimer.h"
 
+#include <vector>
+
 namespace kimbo {
 
 // Shows one frame of a sprite sheet at a time and moves to the next every AnimSpeed
@@ -59,8 +61,15 @@ public:
 
 private:
     void nextFrame();
+    // Finds, for each frame, the part of it that differs from the frame after it; once for a
+    // sheet and count, at the first step.
+    void findChanges();
 
     SurfacePtr m_sheet;
+    // For each frame, the box (in frame pixels) around the pixels that differ from the next
+    // frame's: the one part the next step draws again. Empty when unknown: it draws it all.
+    std::vector<SDL_Rect> m_changes;
+    bool m_changesKnown = false;
     SdlTimer m_clock;
     int m_count = 1;
     int m_position = 1;

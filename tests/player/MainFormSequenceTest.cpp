@@ -166,6 +166,38 @@ TEST_F(SequenceTest, WhatIsShownIsDrawnOverTheSkinAndTheBear)
     EXPECT_EQ(at(*after, 150, 20), at(*before, 150, 20));
 }
 
+// The bear's steps draw again only what changed; after several of them the window shows the
+// same picture as one drawn whole.
+TEST_F(SequenceTest, AfterTheBearsStepsTheWindowShowsTheWholePicture)
+{
+    TMainForm& window = startWith({"a"});
+    window.show();
+    int steps = 0;
+    int position = sprites().animPosition();
+    ASSERT_TRUE(processUntil([&] {
+        if (sprites().animPosition() != position) {
+            position = sprites().animPosition();
+            ++steps;
+        }
+        return steps >= 7;
+    }));
+    processEvents();
+    const kimbo::SurfacePtr shown(
+        SDL_ConvertSurfaceFormat(&window.window().surface(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_NE(shown, nullptr);
+    const kimbo::SurfacePtr whole = window.grab();
+    ASSERT_EQ(shown->w, whole->w);
+    ASSERT_EQ(shown->h, whole->h);
+    int differing = 0;
+    for (int y = 0; y < whole->h; ++y) {
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->pixels) + y * whole->pitch);
+        for (int x = 0; x < whole->w; ++x)
+            differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SequenceTest, BearAnimatesOnItsDesignSettings)
 {
     startWith({"a"});

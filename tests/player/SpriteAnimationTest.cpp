@@ -159,6 +159,56 @@ TEST_F(SpriteAnimationTest, EachNewFrameAsksForItsPlaceToBeDrawnAgain)
     EXPECT_TRUE(same(asked.front(), {0, 0, 300, 225}));
 }
 
+// Each step draws again only the part of the frame that differs from the one before, placed
+// where the frame lands; a shrunk frame is drawn again whole.
+TEST_F(SpriteAnimationTest, EachStepDrawsAgainOnlyWhatChanged)
+{
+    // Three transparent frames of 200 × 100; frame 2 alone holds a 20 × 10 dot at (30, 40).
+    SurfacePtr sheet = kimbo::test::filledSurface(600, 100, 0);
+    kimbo::test::fillArgb(*sheet, {200 + 30, 40, 20, 10}, rgb(0, 0, 255));
+    struct Case
+    {
+        SDL_Rect geometry;
+        std::vector<SDL_Rect> steps; // what the steps from frame 1, 2 and 3 ask to draw
+    };
+    const Case cases[] = {
+        // Centred at (50, 50) in a larger control; from frame 3 back to 1 nothing changes.
+        {{0, 0, 300, 200}, {{80, 90, 20, 10}, {80, 90, 20, 10}}},
+        // Shrunk to 100 × 50: the whole frame each time.
+        {{0, 0, 100, 50}, {{0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}}},
+    };
+    for (const Case& c : cases) {
+        sprites->setAnimated(false);
+        sprites->setGeometry(c.geometry);
+        sprites->setSprite(*sheet);
+        sprites->setSpriteCount(3);
+        sprites->setAnimPosition(1);
+        std::vector<SDL_Rect> asked;
+        sprites->setRepaint([&](const SDL_Rect& area) { asked.push_back(area); });
+        int steps = 0;
+        int position = sprites->animPosition();
+        sprites->setAnimSpeed(5);
+        sprites->setAnimated(true);
+        EXPECT_TRUE(processUntil([&] {
+            if (sprites->animPosition() != position) {
+                position = sprites->animPosition();
+                ++steps;
+            }
+            return steps >= 3;
+        }));
+        sprites->setAnimated(false);
+        sprites->setRepaint({});
+        ASSERT_GE(asked.size(), c.steps.size());
+        for (std::size_t i = 0; i < c.steps.size(); ++i)
+            EXPECT_TRUE(same(asked[i], c.steps[i]))
+                << "step " << i + 1 << ": " << asked[i].x << "," << asked[i].y << " "
+                << asked[i].w << "x" << asked[i].h;
+        if (c.steps.size() < 3) {
+            EXPECT_EQ(asked.size(), c.steps.size()) << "a step with no change drew again";
+        }
+    }
+}
+
 // Frame 2 of two transparent frames holds a 20 × 20 dot of `dot` at (100, 50); the control
 // draws over a picture of `beneath`.
 class SpriteOverPictureTest : public SpriteAnimationTest
