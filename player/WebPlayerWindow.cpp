@@ -50,8 +50,12 @@ void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
         SDL_Rect inside;
         if (!intersect(area, {0, 0, m_pixels->w, m_pixels->h}, inside))
             continue;
-        m_rgba.resize(std::size_t(inside.w) * std::size_t(inside.h) * 4);
-        Uint8* out = m_rgba.data();
+        const std::size_t bytes = std::size_t(inside.w) * std::size_t(inside.h) * 4;
+        if (bytes > m_rgbaSize) {
+            m_rgba.reset(new Uint8[bytes]);
+            m_rgbaSize = bytes;
+        }
+        Uint8* out = m_rgba.get();
         for (int y = inside.y; y < inside.y + inside.h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_pixels->pixels)
                                                               + std::ptrdiff_t(y) * m_pixels->pitch);
@@ -68,7 +72,7 @@ void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
             var context = Module['canvas'].getContext('2d');
             var pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
             context.putImageData(new ImageData(new Uint8ClampedArray(pixels), $3, $4), $1, $2);
-        }, m_rgba.data(), inside.x, inside.y, inside.w, inside.h);
+        }, m_rgba.get(), inside.x, inside.y, inside.w, inside.h);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "SdlPlayerWindow.h"
 
+#include <memory>
+
 namespace kimbo {
 
 // The page's canvas as the window. SDL's own presenting on the web makes every pixel opaque, so
@@ -28,7 +30,10 @@ private:
     SurfacePtr m_pixels;
     // One byte a pixel: 255 inside the outline, 0 outside; empty while there is no outline.
     std::vector<Uint8> m_opacity;
-    std::vector<Uint8> m_rgba; // one area's pixels as the canvas takes them
+    // One area's pixels as the canvas takes them; left unset until written, since setting a
+    // canvas's worth of bytes first is a sizeable part of the page's start-up.
+    std::unique_ptr<Uint8[]> m_rgba;
+    std::size_t m_rgbaSize = 0;
 };
 
 } // namespace kimbo
