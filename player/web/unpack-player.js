@@ -1,11 +1,15 @@
-// The player travels in the page packed (gzip, then base64). Its WebAssembly is compiled as it
-// is unpacked, the browser compiling the stream while the bytes arrive, and its script is run
-// once unpacked; the script then takes the compiled program (Module.instantiateWasm).
-(function () {
+// The player travels in the page packed (gzip, then base64) in pieces, each a call in a script
+// element of its own after this one: the browser reads many small scripts far faster than one
+// holding a single long string. Each piece is unpacked as soon as it is read. The program's
+// WebAssembly is compiled from the unpacked stream while the bytes arrive and the rest of the
+// page is still being read; its script is run once unpacked, and then takes the compiled
+// program (Module.instantiateWasm).
+var kimboPlayer = (function () {
   if (typeof DecompressionStream === 'undefined') {
     var note = 'This browser is too old to play the greeting: please open it in a newer one.';
     (Module.kimboShowMessage || alert)('Loving Kimbo Bear', note);
-    return;
+    var nothing = function () {};
+    return { wasm: nothing, script: nothing, end: nothing };
   }
   function bytesOf(text) {
     if (Uint8Array.fromBase64) {
@@ -18,13 +22,20 @@
     }
     return bytes;
   }
-  function unpacked(text, type) {
-    var stream = new Response(bytesOf(text)).body.pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream, { headers: { 'Content-Type': type } });
+  // One packed file: its pieces go in, its unpacked bytes come out of `response`.
+  function unpacker(type) {
+    var unpack = new DecompressionStream('gzip');
+    var writer = unpack.writable.getWriter();
+    return {
+      add: function (text) { writer.write(bytesOf(text)); },
+      end: function () { writer.close(); },
+      response: new Response(unpack.readable, { headers: { 'Content-Type': type } })
+    };
   }
-  var wasm = unpacked(kimboPlayer.wasm, 'application/wasm');
-  var compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm)
-    : wasm.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  var wasm = unpacker('application/wasm');
+  var script = unpacker('text/javascript');
+  var compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm.response)
+    : wasm.response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   Module.instantiateWasm = function (imports, receive) {
     compiled.then(function (program) { return WebAssembly.instantiate(program, imports); })
       .then(function (instance) { receive(instance); }, function (error) {
@@ -32,10 +43,17 @@
       });
     return {};
   };
-  unpacked(kimboPlayer.script, 'text/javascript').text().then(function (text) {
-    var script = document.createElement('script');
-    script.textContent = text;
-    document.body.appendChild(script);
+  script.response.text().then(function (text) {
+    var element = document.createElement('script');
+    element.textContent = text;
+    document.body.appendChild(element);
   });
-  kimboPlayer = null;
+  return {
+    wasm: wasm.add,
+    script: script.add,
+    end: function () {
+      wasm.end();
+      script.end();
+    }
+  };
 })();
