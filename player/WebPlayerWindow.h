@@ -23,6 +23,9 @@ public:
     Uint32 pixelFormat() const override { return SDL_PIXELFORMAT_ARGB8888; }
     SDL_Surface& surface() override;
     void present(const std::vector<SDL_Rect>& areas) override;
+    // The window's pixels become `pixels`, a picture of the window's size in its format: the
+    // first picture is shown without being copied first.
+    void takePixels(SurfacePtr pixels);
 
 private:
     int m_scale;
