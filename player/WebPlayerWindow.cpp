@@ -3,6 +3,9 @@
 
 #include <emscripten.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace kimbo {
 
 WebPlayerWindow::WebPlayerWindow(const std::string& title, int width, int height, int scale)
@@ -41,6 +44,16 @@ SDL_Surface& WebPlayerWindow::surface()
     return *m_pixels;
 }
 
+void WebPlayerWindow::takePixels(SurfacePtr pixels)
+{
+    if (pixels->format->format != pixelFormat())
+        pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), pixelFormat(), 0));
+    if (!pixels)
+        throw std::runtime_error(std::string("Cannot make a picture: ") + SDL_GetError());
+    setSize(pixels->w, pixels->h);
+    m_pixels = std::move(pixels);
+}
+
 void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
 {
     if (!m_pixels)
@@ -50,8 +63,12 @@ void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
         SDL_Rect inside;
         if (!intersect(area, {0, 0, m_pixels->w, m_pixels->h}, inside))
             continue;
-        m_rgba.resize(std::size_t(inside.w) * std::size_t(inside.h) * 4);
-        Uint8* out = m_rgba.data();
+        const std::size_t bytes = std::size_t(inside.w) * std::size_t(inside.h) * 4;
+        if (bytes > m_rgbaSize) {
+            m_rgba.reset(new Uint8[bytes]);
+            m_rgbaSize = bytes;
+        }
+        Uint8* out = m_rgba.get();
         for (int y = inside.y; y < inside.y + inside.h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_pixels->pixels)
                                                               + std::ptrdiff_t(y) * m_pixels->pitch);
@@ -67,8 +84,8 @@ void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
         EM_ASM({
             var context = Module['canvas'].getContext('2d');
             var pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
-            context.putImageData(new ImageData(new Uint8ClampedArray(pixels), $3, $4), $1, $2);
-        }, m_rgba.data(), inside.x, inside.y, inside.w, inside.h);
+            context.putImageData(new ImageData(pixels, $3, $4), $1, $2);
+        }, m_rgba.get(), inside.x, inside.y, inside.w, inside.h);
     }
 }
 

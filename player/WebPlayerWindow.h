@@ -3,6 +3,8 @@
 
 #include "SdlPlayerWindow.h"
 
+#include <memory>
+
 namespace kimbo {
 
 // The page's canvas as the window. SDL's own presenting on the web makes every pixel opaque, so
@@ -21,6 +23,9 @@ public:
     Uint32 pixelFormat() const override { return SDL_PIXELFORMAT_ARGB8888; }
     SDL_Surface& surface() override;
     void present(const std::vector<SDL_Rect>& areas) override;
+    // The window's pixels become `pixels`, a picture of the window's size in its format: the
+    // first picture is shown without being copied first.
+    void takePixels(SurfacePtr pixels);
 
 private:
     int m_scale;
@@ -28,7 +33,10 @@ private:
     SurfacePtr m_pixels;
     // One byte a pixel: 255 inside the outline, 0 outside; empty while there is no outline.
     std::vector<Uint8> m_opacity;
-    std::vector<Uint8> m_rgba; // one area's pixels as the canvas takes them
+    // One area's pixels as the canvas takes them; left unset until written, since setting a
+    // canvas's worth of bytes first is a sizeable part of the page's start-up.
+    std::unique_ptr<Uint8[]> m_rgba;
+    std::size_t m_rgbaSize = 0;
 };
 
 } // namespace kimbo

@@ -59,11 +59,11 @@ void WebGreeting::invite()
 {
     m_waiting = std::make_unique<kimbo::WebPlayerWindow>(m_app.title(), 1, 1, m_scale);
     kimbo::SurfacePtr skin = kimbo::PlayerArt::skin(m_scale, m_waiting->pixelFormat());
-    m_waiting->setSize(skin->w, skin->h);
     m_waiting->setShape(kimbo::regionFromBitmap(*skin, kimbo::keyColorOf(*skin), kimbo::SkinTolerance));
+    const SDL_Rect whole{0, 0, skin->w, skin->h};
+    m_waiting->takePixels(std::move(skin));
     m_waiting->show();
-    SDL_BlitSurface(skin.get(), nullptr, &m_waiting->surface(), nullptr);
-    m_waiting->present({{0, 0, skin->w, skin->h}});
+    m_waiting->present({whole});
     EM_ASM({ Module['kimboInvite'](); });
 }
 

@@ -2,7 +2,7 @@
 # page template kimbo-page.html that the maker fills with each greeting's files.
 
 # kimbo_web_page(TARGET FRAME OUTPUT): links TARGET into a script and its WebAssembly, and lays
-# both, packed, into the page FRAME (at its /*player*/) as OUTPUT, in the target <TARGET>_page.
+# both, packed, into the page FRAME (at its <!--player-->) as OUTPUT, in the target <TARGET>_page.
 # The page travels in every greeting: small code, the small allocator. SDL's sound output calls
 # back into the program through dynCall and resumes its audio context through
 # autoResumeAudioContext; neither is kept unless asked for (their names, with the $ of

@@ -1,25 +1,59 @@
-// The player travels in the page packed (gzip, then base64): its WebAssembly is unpacked into
-// Module.wasmBinary and its script is run once both are ready.
-(function () {
-  function unpack(text) {
+// The player travels in the page packed (gzip, then base64) in pieces, each a call in a script
+// element of its own after this one: the browser reads many small scripts far faster than one
+// holding a single long string. Each piece is unpacked as soon as it is read. The program's
+// WebAssembly is compiled from the unpacked stream while the bytes arrive and the rest of the
+// page is still being read; its script is run once unpacked, and then takes the compiled
+// program (Module.instantiateWasm).
+var kimboPlayer = (function () {
+  if (typeof DecompressionStream === 'undefined') {
+    var note = 'This browser is too old to play the greeting: please open it in a newer one.';
+    (Module.kimboShowMessage || alert)('Loving Kimbo Bear', note);
+    var nothing = function () {};
+    return { wasm: nothing, script: nothing, end: nothing };
+  }
+  function bytesOf(text) {
+    if (Uint8Array.fromBase64) {
+      return Uint8Array.fromBase64(text);
+    }
     var packed = atob(text);
     var bytes = new Uint8Array(packed.length);
     for (var i = 0; i < packed.length; ++i) {
       bytes[i] = packed.charCodeAt(i);
     }
-    var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream).arrayBuffer();
+    return bytes;
   }
-  if (typeof DecompressionStream === 'undefined') {
-    var note = 'This browser is too old to play the greeting: please open it in a newer one.';
-    (Module.kimboShowMessage || alert)('Loving Kimbo Bear', note);
-    return;
+  // One packed file: its pieces go in, its unpacked bytes come out of `response`.
+  function unpacker(type) {
+    var unpack = new DecompressionStream('gzip');
+    var writer = unpack.writable.getWriter();
+    return {
+      add: function (text) { writer.write(bytesOf(text)); },
+      end: function () { writer.close(); },
+      response: new Response(unpack.readable, { headers: { 'Content-Type': type } })
+    };
   }
-  Promise.all([unpack(kimboPlayer.wasm), unpack(kimboPlayer.script)]).then(function (parts) {
-    Module.wasmBinary = parts[0];
-    var script = document.createElement('script');
-    script.textContent = new TextDecoder().decode(parts[1]);
-    document.body.appendChild(script);
-    kimboPlayer = null;
+  var wasm = unpacker('application/wasm');
+  var script = unpacker('text/javascript');
+  var compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm.response)
+    : wasm.response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  Module.instantiateWasm = function (imports, receive) {
+    compiled.then(function (program) { return WebAssembly.instantiate(program, imports); })
+      .then(function (instance) { receive(instance); }, function (error) {
+        (Module.kimboShowMessage || alert)('Loving Kimbo Bear', 'The greeting cannot start: ' + error);
+      });
+    return {};
+  };
+  script.response.text().then(function (text) {
+    var element = document.createElement('script');
+    element.textContent = text;
+    document.body.appendChild(element);
   });
+  return {
+    wasm: wasm.add,
+    script: script.add,
+    end: function () {
+      wasm.end();
+      script.end();
+    }
+  };
 })();
