@@ -252,50 +252,75 @@ fs::path baselinePlayer()
     return path ? fs::path(path) : fs::path();
 }
 
-void startUp(benchmark::State& state, const std::string& name, const fs::path& program,
-             const fs::path& player = {})
+// The programs whose start-up is measured side by side: each round starts every one of them
+// once, in an order that turns with the round, so that whatever else the machine does weighs
+// on all of them alike.
+struct StartUpProgram
+{
+    std::string name;
+    std::vector<std::string> command; // empty: the greeting's own KimboApp
+    std::vector<double> toMaps;
+    std::vector<double> peaks;
+};
+
+std::vector<StartUpProgram> startUpPrograms()
+{
+    const fs::path bench = KIMBO_BENCH_DIR;
+    std::vector<StartUpProgram> programs = {
+        {"minimal SDL", {(bench / "player_minimal_sdl_window").string()}, {}, {}},
+        {"minimal Qt", {(bench / "player_minimal_window").string()}, {}, {}},
+        {"KimboApp", {}, {}, {}},
+    };
+    if (!baselinePlayer().empty())
+        programs.push_back({"KimboApp baseline", {}, {}, {}});
+    return programs;
+}
+
+void BM_StartUpSideBySide(benchmark::State& state)
 {
     MapWaiter waiter;
     if (!waiter.ok()) {
         state.SkipWithError("needs an X display: run under xvfb-run");
         return;
     }
-    BenchGreeting greeting(StartupSongSeconds, 5, 1500, player);
-    const fs::path target = program.empty() ? greeting.dir() / "KimboApp" : program;
-    std::vector<double> peaks;
-    std::vector<double> toMaps;
+    BenchGreeting greeting(StartupSongSeconds, 5, 1500);
+    std::unique_ptr<BenchGreeting> baseline;
+    if (!baselinePlayer().empty())
+        baseline = std::make_unique<BenchGreeting>(StartupSongSeconds, 5, 1500, baselinePlayer());
+    std::vector<StartUpProgram> programs = startUpPrograms();
+    std::size_t round = 0;
     for (auto _ : state) {
-        const auto started = Clock::now();
-        Child child({target.string()}, ProgramEnv, greeting.dir());
-        const double toMap = waiter.waitForMap(child.pid(), started);
-        if (toMap < 0) {
-            state.SkipWithError("the window never mapped");
-            return;
+        double kimboToMap = 0;
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            StartUpProgram& program = programs[(i + round) % programs.size()];
+            const fs::path& folder = program.name == "KimboApp baseline" ? baseline->dir() : greeting.dir();
+            const std::vector<std::string> command =
+                program.command.empty() ? std::vector<std::string>{(folder / "KimboApp").string()}
+                                        : program.command;
+            const auto started = Clock::now();
+            Child child(command, ProgramEnv, folder);
+            const double toMap = waiter.waitForMap(child.pid(), started);
+            if (toMap < 0) {
+                state.SkipWithError(("the window of " + program.name + " never mapped").c_str());
+                return;
+            }
+            program.toMaps.push_back(toMap);
+            if (program.name == "KimboApp")
+                kimboToMap = toMap;
+            // Half a second of running counts towards the peak: the song has started by then.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            program.peaks.push_back(child.wait(true).peakMB);
         }
-        state.SetIterationTime(toMap);
-        toMaps.push_back(toMap);
-        // Half a second of running counts towards the peak: the song has started by then.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        peaks.push_back(child.wait(true).peakMB);
+        state.SetIterationTime(kimboToMap);
+        ++round;
     }
-    state.counters["peak_MB"] = median(peaks);
-    state.counters["to_map_ms"] = 1000.0 * median(toMaps);
-    results[name] = {median(peaks), median(toMaps)};
-}
-
-void BM_StartUpKimboApp(benchmark::State& state)
-{
-    startUp(state, "KimboApp", {});
-}
-
-void BM_StartUpMinimalQtWindow(benchmark::State& state)
-{
-    startUp(state, "minimal Qt", fs::path(KIMBO_BENCH_DIR) / "player_minimal_window");
-}
-
-void BM_StartUpMinimalSdlWindow(benchmark::State& state)
-{
-    startUp(state, "minimal SDL", fs::path(KIMBO_BENCH_DIR) / "player_minimal_sdl_window");
+    for (const StartUpProgram& program : programs) {
+        std::string key = program.name;
+        std::replace(key.begin(), key.end(), ' ', '_');
+        state.counters[key + "_to_map_ms"] = 1000.0 * median(program.toMaps);
+        state.counters[key + "_peak_MB"] = median(program.peaks);
+        results[program.name] = {median(program.peaks), median(program.toMaps)};
+    }
 }
 
 // Wine with a prefix of its own whose server stays up between the runs (a warm wineserver),
@@ -334,7 +359,8 @@ private:
     std::unique_ptr<Child> m_server;
 };
 
-void wineStartUp(benchmark::State& state, const std::string& name, const fs::path& program)
+// KimboApp.exe and the minimal SDL window for Windows, started by turns under one warm Wine.
+void BM_WineStartUpSideBySide(benchmark::State& state)
 {
     MapWaiter waiter;
     if (!waiter.ok()) {
@@ -343,43 +369,46 @@ void wineStartUp(benchmark::State& state, const std::string& name, const fs::pat
     }
     BenchGreeting greeting(StartupSongSeconds, 5, 1500);
     WinePrefix wine;
-    const fs::path target = program.empty() ? greeting.dir() / "KimboApp.exe" : program;
+    const std::vector<std::pair<std::string, fs::path>> programs = {
+        {"Wine minimal SDL", fs::path(KIMBO_BENCH_DIR) / "windows" / "player_minimal_sdl_window.exe"},
+        {"Wine KimboApp", greeting.dir() / "KimboApp.exe"},
+    };
     // Seconds from the start to the mapped window, negative when it never mapped.
-    const auto run = [&](int seconds) {
+    const auto run = [&](const fs::path& program, int seconds) {
         const auto started = Clock::now();
-        Child child({"wine", target.string()}, wine.environment(), greeting.dir());
+        Child child({"wine", program.string()}, wine.environment(), greeting.dir());
         const double toMap = waiter.waitForMapOfWidth(375, started, seconds);
         child.wait(true);
         return toMap;
     };
     // The first runs warm Wine's server and caches, and are not counted.
-    if (run(120) < 0 || run(60) < 0) {
-        state.SkipWithError("the window never mapped");
-        return;
-    }
-    std::vector<double> toMaps;
-    for (auto _ : state) {
-        const double toMap = run(60);
-        if (toMap < 0) {
-            state.SkipWithError("the window never mapped");
+    for (const auto& [name, program] : programs) {
+        if (run(program, 120) < 0 || run(program, 60) < 0) {
+            state.SkipWithError(("the window of " + name + " never mapped").c_str());
             return;
         }
-        state.SetIterationTime(toMap);
-        toMaps.push_back(toMap);
     }
-    state.counters["to_map_ms"] = 1000.0 * median(toMaps);
-    results[name] = {0, median(toMaps)};
-}
-
-void BM_WineStartUpKimboApp(benchmark::State& state)
-{
-    wineStartUp(state, "Wine KimboApp", {});
-}
-
-void BM_WineStartUpMinimalSdlWindow(benchmark::State& state)
-{
-    wineStartUp(state, "Wine minimal SDL",
-                fs::path(KIMBO_BENCH_DIR) / "windows" / "player_minimal_sdl_window.exe");
+    std::vector<std::vector<double>> toMaps(programs.size());
+    std::size_t round = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const std::size_t n = (i + round) % programs.size();
+            const double toMap = run(programs[n].second, 60);
+            if (toMap < 0) {
+                state.SkipWithError(("the window of " + programs[n].first + " never mapped").c_str());
+                return;
+            }
+            toMaps[n].push_back(toMap);
+        }
+        state.SetIterationTime(toMaps.back().back());
+        ++round;
+    }
+    for (std::size_t n = 0; n < programs.size(); ++n) {
+        std::string key = programs[n].first;
+        std::replace(key.begin(), key.end(), ' ', '_');
+        state.counters[key + "_to_map_ms"] = 1000.0 * median(toMaps[n]);
+        results[programs[n].first] = {0, median(toMaps[n])};
+    }
 }
 
 enum class Player { Kimbo, MinimalSdl, Mpv };
@@ -430,11 +459,6 @@ void BM_PlayingMpv(benchmark::State& state)
     playing(state, "playing mpv", Player::Mpv);
 }
 
-void BM_StartUpKimboAppBaseline(benchmark::State& state)
-{
-    startUp(state, "KimboApp baseline", {}, baselinePlayer());
-}
-
 void BM_PlayingKimboAppBaseline(benchmark::State& state)
 {
     playing(state, "playing KimboApp baseline", Player::Kimbo, baselinePlayer());
@@ -442,11 +466,8 @@ void BM_PlayingKimboAppBaseline(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StartUpMinimalSdlWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpMinimalQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpKimboApp)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WineStartUpMinimalSdlWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WineStartUpKimboApp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpSideBySide)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WineStartUpSideBySide)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingMinimalSdl)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingMpv)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingKimboApp)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -454,10 +475,6 @@ BENCHMARK(BM_PlayingKimboApp)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 int main(int argc, char** argv)
 {
     if (!baselinePlayer().empty()) {
-        benchmark::RegisterBenchmark("BM_StartUpKimboAppBaseline", BM_StartUpKimboAppBaseline)
-            ->UseManualTime()
-            ->Iterations(10)
-            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_PlayingKimboAppBaseline", BM_PlayingKimboAppBaseline)
             ->UseManualTime()
             ->Iterations(1)
