@@ -29,6 +29,8 @@ struct HostileGreeting
     bool playing = false;
     bool missingScript = false;
     int reports = 0;
+    // Tried in the real program under X too (one of each kind: those take seconds each).
+    bool inTheProgram = false;
 };
 
 // The settings of a greeting around the one being tried, as the body of `setup`.
@@ -40,3 +42,5 @@ std::string twoLines();
 void makeOutside(const HostileFolders& folders);
 
 const std::vector<HostileGreeting>& hostileGreetings();
+// Those of them tried in the real program too.
+std::vector<HostileGreeting> hostileGreetingsForTheProgram();
