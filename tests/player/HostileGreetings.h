@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct HostileGreeting
     int reports = 0;
     // Tried in the real program under X too (one of each kind: those take seconds each).
     bool inTheProgram = false;
+
+    friend void PrintTo(const HostileGreeting& greeting, std::ostream* out) { *out << greeting.name; }
 };
 
 // The settings of a greeting around the one being tried, as the body of `setup`.
