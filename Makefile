@@ -50,4 +50,4 @@ bench: build
 	@cmake --build build --target benchmarks
 
 clean:
-	rm -rf build build-asan build-fuzz build-windows
+	rm -rf build build-asan build-fuzz build-windows build-web

@@ -6,16 +6,13 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
+#include "PlayerProcessFixture.h"
 #include "PlayerScreen.h"
 #include "PrivateFonts.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include <SDL_ttf.h>
 
@@ -121,72 +118,30 @@ double overlap(const Mask& shown, const Mask& expected)
     return best;
 }
 
-class CarriedFontEndToEnd : public MakerFixture
+class CarriedFontEndToEnd : public PlayerProcessFixture<MakerFixture>
 {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
-        ASSERT_TRUE(QFileInfo(sourceFolder() + QStringLiteral("/KimboApp")).isExecutable())
-            << "no player KimboApp in " << sourceFolder().toStdString();
-        MakerFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        if (player.state() != QProcess::NotRunning) {
-            player.kill();
-            player.waitForFinished(5000);
-        }
-        MakerFixture::TearDown();
-    }
-
     QString carried(std::size_t n) const
     {
         return greeting.filePath(QString::fromUtf8(GreetingFolder::CarriedFontNames.at(n)));
     }
-    QString windowId()
-    {
-        return output(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--pid"), QString::number(player.processId())})
-            .section(QLatin1Char('\n'), 0, 0)
-            .trimmed();
-    }
-    QImage playerWindow()
-    {
-        const QString id = windowId();
-        if (id.isEmpty())
-            return {};
-        const QString shot = QDir(elsewhere.path()).filePath(QStringLiteral("player.png"));
-        output(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
     // The player's window once `done` holds for it; a null picture when it never did.
     QImage waitForWindow(const std::function<bool(const QImage&)>& done)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < WaitMs && player.state() == QProcess::Running) {
-            const QImage window = playerWindow();
-            if (!window.isNull() && done(window))
-                return window;
-            player.waitForFinished(100);
-        }
-        return {};
-    }
-    std::string story()
-    {
-        return "the player said: " + QString::fromLocal8Bit(player.readAllStandardError()).toStdString();
+        QImage window;
+        return player.waitWhileRunning(
+                   [&] {
+                       window = player.window();
+                       return !window.isNull() && done(window);
+                   },
+                   WaitMs)
+            ? window
+            : QImage();
     }
     static void keep(const QImage& picture, const char* name)
     {
         picture.save(QDir(QStringLiteral(KIMBO_BIN_DIR "/..")).filePath(QString::fromLatin1(name)));
     }
-
-    QTemporaryDir greeting;
-    QTemporaryDir elsewhere;
-    QProcess player;
 };
 
 TEST_F(CarriedFontEndToEnd, ThePlayerShowsTheCarriedFaceWhereTheFontCatalogueHasNone)
@@ -219,7 +174,7 @@ TEST_F(CarriedFontEndToEnd, ThePlayerShowsTheCarriedFaceWhereTheFontCatalogueHas
 
     // The first line, in the carried private face: the bold face itself, not thickened.
     const QImage first = waitForWindow([](const QImage& w) { return limeText(w).count() > 100; });
-    ASSERT_FALSE(first.isNull()) << "no line was shown; " << story();
+    ASSERT_FALSE(first.isNull()) << "no line was shown; " << player.story();
     keep(first, "player-carried-font.png");
     const Mask shownLatin = limeText(first);
     const double carriedFace =
@@ -236,7 +191,7 @@ TEST_F(CarriedFontEndToEnd, ThePlayerShowsTheCarriedFaceWhereTheFontCatalogueHas
         const Mask shown = limeText(w);
         return shown.count() > 100 && overlap(shown, latinExpected) < 0.3;
     });
-    ASSERT_FALSE(second.isNull()) << "the Chinese line was not shown; " << story();
+    ASSERT_FALSE(second.isNull()) << "the Chinese line was not shown; " << player.story();
     keep(second, "player-carried-cjk.png");
     const double chineseFace = overlap(
         limeText(second), rendered(carried(1).toStdString(), Chinese, true, second.width(), second.height()));

@@ -2,16 +2,14 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
+#include "PlayerProcessFixture.h"
 #include "TestSongs.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSpinBox>
-#include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <set>
 #include <string>
@@ -43,28 +41,9 @@ echo "hidden libraries: $hidden" >&2
 exec "$@"
 )";
 
-class MakerEndToEnd : public MakerFixture
+class MakerEndToEnd : public PlayerProcessFixture<MakerFixture>
 {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X display (make test runs the tests under xvfb-run)";
-        // Without the player there is nothing to test end to end: that is a failure, not a
-        // reason to pass quietly.
-        ASSERT_TRUE(QFileInfo(sourceFolder() + QStringLiteral("/KimboApp")).isExecutable())
-            << "no player KimboApp in " << sourceFolder().toStdString();
-        MakerFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        if (player.state() != QProcess::NotRunning) {
-            player.kill();
-            player.waitForFinished(5000);
-        }
-        MakerFixture::TearDown();
-    }
-
     // Makes a greeting with a lime text and a two-second song into `folder`.
     void makeGreeting(const QString& folder)
     {
@@ -109,98 +88,51 @@ protected:
         ASSERT_TRUE(player.waitForStarted(5000));
     }
 
-    // What the player said so far, and how it ended when it did.
-    std::string playerStory()
-    {
-        said += QString::fromLocal8Bit(player.readAllStandardError());
-        std::string story = "the player said: " + said.toStdString();
-        if (player.state() == QProcess::NotRunning)
-            story += "; it ended with status " + std::to_string(player.exitCode());
-        return story;
-    }
-
-    // Waits until `done` holds, the player ends, or the deadline passes.
-    bool waitWhilePlaying(const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < WaitMs) {
-            if (done())
-                return true;
-            if (player.state() == QProcess::NotRunning || player.waitForFinished(100))
-                return done();
-        }
-        return false;
-    }
-
-    // The player's window as X shows it, or a null picture while it has none.
-    QImage playerWindow()
-    {
-        const QString id = windowId();
-        if (id.isEmpty())
-            return {};
-        const QString shot = QDir(elsewhere.path()).filePath(QStringLiteral("player.png"));
-        output(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
-    QString windowId()
-    {
-        return output(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--pid"), QString::number(player.processId())})
-            .section(QLatin1Char('\n'), 0, 0)
-            .trimmed();
-    }
-
     // The greeting plays: its first line shows, its song reaches the sound output, and the knob
     // ends the player.
     // `whileALineShows` runs once the first line shows, with the player still running.
     void expectItPlays(const std::function<void()>& whileALineShows = {})
     {
         int lime = 0;
-        const bool shown = waitWhilePlaying([&] {
-            const QImage window = playerWindow();
+        const bool shown = player.waitWhileRunning([&] {
+            const QImage window = player.window();
             lime = window.isNull() ? 0 : limePixels(window);
             if (lime > 50 && !keepShotAs.isEmpty())
                 window.save(keepShotAs);
             return lime > 50;
-        });
+        }, WaitMs);
         EXPECT_TRUE(shown) << "no line in the text line (" << lime << " lime pixels); "
-                           << playerStory();
-        ASSERT_EQ(player.state(), QProcess::Running) << playerStory();
+                           << player.story();
+        ASSERT_EQ(player.state(), QProcess::Running) << player.story();
         if (whileALineShows)
             whileALineShows();
 
         const std::string pcm = DecodeTestSong(song.toStdString());
         ASSERT_FALSE(pcm.empty());
         std::string written;
-        EXPECT_TRUE(waitWhilePlaying([&] {
+        EXPECT_TRUE(player.waitWhileRunning([&] {
             written = ReadFileBytes(audio.toStdString());
             return written.find(pcm) != std::string::npos;
-        })) << written.size()
-            << " bytes reached the output, the song has " << pcm.size() << "; " << playerStory();
+        }, WaitMs)) << written.size()
+            << " bytes reached the output, the song has " << pcm.size() << "; " << player.story();
 
-        const QString id = windowId();
-        ASSERT_FALSE(id.isEmpty()) << playerStory();
+        const QString id = player.windowId();
+        ASSERT_FALSE(id.isEmpty()) << player.story();
         output(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
                 QString::number(Knob.x()), QString::number(Knob.y()), QStringLiteral("click"),
                 QStringLiteral("1")});
         ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not close the player";
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(player.exitCode(), 0) << playerStory();
+        EXPECT_EQ(player.exitCode(), 0) << player.story();
     }
 
     static int limePixels(const QImage& window);
 
-    QTemporaryDir greeting;
-    QTemporaryDir elsewhere;
     QString song;
     QString audio;
-    QString said;
     // Where the window is kept as a picture once its first line shows; nowhere when empty.
     QString keepShotAs;
-    QProcess player;
 };
 
 // Pixels of the text line in the lime the greeting was made with.
@@ -240,7 +172,8 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
 
     // The window maps, in the skin's outline.
     QString id;
-    ASSERT_TRUE(waitWhilePlaying([&] { return !(id = windowId()).isEmpty(); })) << playerStory();
+    ASSERT_TRUE(player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
+        << player.story();
     const QString shape =
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
     EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
@@ -275,9 +208,9 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
 
     keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop.png");
     expectItPlays(loadedFromTheGreeting);
-    playerStory();
-    EXPECT_TRUE(said.contains(QStringLiteral("hidden libraries: "))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("hidden libraries: 0\n"))) << said.toStdString();
+    player.story(); // reads what the player said to its end
+    EXPECT_TRUE(player.said().contains(QStringLiteral("hidden libraries: "))) << player.said().toStdString();
+    EXPECT_FALSE(player.said().contains(QStringLiteral("hidden libraries: 0\n"))) << player.said().toStdString();
 }
 
 // "Preview" starts the real player of a greeting made on the spot: its shaped window maps, the
@@ -298,7 +231,8 @@ TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndTheMakersEndRemovesItsFolder)
     EXPECT_TRUE(dialogs.opened.isEmpty());
 
     QString id;
-    ASSERT_TRUE(waitWhilePlaying([&] { return !(id = windowId()).isEmpty(); })) << playerStory();
+    ASSERT_TRUE(player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
+        << player.story();
     const QString shape =
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
     EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
@@ -308,16 +242,6 @@ TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndTheMakersEndRemovesItsFolder)
     form.reset();
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
-
-// One row per archive and the desktop tool that unpacks it.
-struct UnpackCase
-{
-    const char* name;
-    const char* archive;
-    const char* program;
-    QStringList arguments; // %A is the archive, %D the folder it unpacks into
-    friend void PrintTo(const UnpackCase& c, std::ostream* out) { *out << c.name; }
-};
 
 class PackedGreeting : public MakerEndToEnd, public ::testing::WithParamInterface<UnpackCase>
 {
@@ -334,13 +258,10 @@ TEST_P(PackedGreeting, UnpackedByTheDesktopsToolsPlays)
 
     const QString unpacked = QDir(elsewhere.path()).filePath(QStringLiteral("unpacked"));
     ASSERT_TRUE(QDir().mkpath(unpacked));
-    QStringList arguments;
-    for (const QString& argument : GetParam().arguments) {
-        arguments << (argument == "%A"   ? folder + QString::fromLatin1(GetParam().archive)
-                      : argument == "%D" ? unpacked
-                                         : argument);
-    }
-    ASSERT_EQ(QProcess::execute(QString::fromLatin1(GetParam().program), arguments), 0);
+    ASSERT_EQ(QProcess::execute(QString::fromLatin1(GetParam().program),
+                                GetParam().argumentsFor(folder + QString::fromLatin1(GetParam().archive),
+                                                        unpacked)),
+              0);
     ASSERT_TRUE(QDir(folder).removeRecursively()); // nothing of the original is left to use
 
     startPlayer(QDir(unpacked).filePath(QStringLiteral("For Anna")));

@@ -1,13 +1,14 @@
 // Small file and process helpers the maker's tests share.
 #pragma once
 
+#include "CommandOutput.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace kimbo::test {
@@ -32,16 +33,23 @@ inline QString shipped(const std::string& name)
     return QString::fromStdString(name);
 }
 
-// Standard output of a finished command; empty when it did not finish within 20 s.
-inline QString output(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment =
-                          QProcessEnvironment::systemEnvironment())
+// One row per archive and a desktop tool that unpacks it.
+struct UnpackCase
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    return process.waitForFinished(20000) ? QString::fromLocal8Bit(process.readAllStandardOutput())
-                                          : QString();
-}
+    const char* name;
+    const char* archive; // the archive's name ending
+    const char* program;
+    QStringList arguments; // %A is the archive, %D the folder it unpacks into
+
+    // The tool's arguments for `archivePath` unpacked into `folder`.
+    QStringList argumentsFor(const QString& archivePath, const QString& folder) const
+    {
+        QStringList result;
+        for (const QString& argument : arguments)
+            result << (argument == "%A" ? archivePath : argument == "%D" ? folder : argument);
+        return result;
+    }
+    friend void PrintTo(const UnpackCase& c, std::ostream* out) { *out << c.name; }
+};
 
 } // namespace kimbo::test

@@ -94,16 +94,6 @@ TEST_F(PackGreetingTest, WritesBothArchivesBesideTheFolderAndShowsWhereTheyAre)
     EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
 }
 
-// One row per archive and desktop tool that unpacks it.
-struct UnpackCase
-{
-    const char* name;
-    const char* archive;
-    const char* program;
-    QStringList arguments; // %A is the archive, %D the folder it unpacks into
-    friend void PrintTo(const UnpackCase& c, std::ostream* out) { *out << c.name; }
-};
-
 class UnpackTest : public PackGreetingTest, public ::testing::WithParamInterface<UnpackCase>
 {
 };
@@ -115,12 +105,7 @@ TEST_P(UnpackTest, GivesBackTheGreetingsFilesInItsFolderWithThePlayerExecutable)
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
 
     QTemporaryDir unpacked;
-    QStringList arguments;
-    for (const QString& argument : GetParam().arguments) {
-        arguments << (argument == "%A"   ? archive(GetParam().archive)
-                      : argument == "%D" ? unpacked.path()
-                                         : argument);
-    }
+    const QStringList arguments = GetParam().argumentsFor(archive(GetParam().archive), unpacked.path());
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

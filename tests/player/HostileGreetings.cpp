@@ -85,6 +85,13 @@ HostileGreeting withSetup(const std::string& name, const std::string& setup, int
             reports > 0 ? 0 : 2, false, false, reports};
 }
 
+// `greeting`, tried in the real program too.
+HostileGreeting alsoInTheProgram(HostileGreeting greeting)
+{
+    greeting.inTheProgram = true;
+    return greeting;
+}
+
 void nothing(const HostileFolders&) {}
 
 std::string manyLines(int count)
@@ -104,11 +111,11 @@ const std::vector<HostileGreeting>& hostileGreetings()
         {"LinesByTheHundredThousand",
          [](const HostileFolders& f) { f.script(hostileSetup("", "1"), manyLines(100000)); },
          100000},
-        {"LineOfAMegabyte",
+        alsoInTheProgram({"LineOfAMegabyte",
          [](const HostileFolders& f) {
              f.script(hostileSetup(""), "<l>" + std::string(1 << 20, 'W') + "</l>");
          },
-         1},
+         1}),
         {"EmptyScript", [](const HostileFolders& f) { f.write("kimbo.script", ""); }, 0},
         {"ScriptIsAFifo", [](const HostileFolders& f) { f.fifo("kimbo.script"); }, 0, false, true},
         {"ScriptIsADevice",
@@ -116,7 +123,7 @@ const std::vector<HostileGreeting>& hostileGreetings()
         {"ScriptLinksOutOfTheFolder",
          [](const HostileFolders& f) { f.link("kimbo.script", f.outside + "/kimbo.script"); }, 0,
          false, true},
-        withSetup("LargestFontSize", hostileSetup("", "1500", "2147483647")),
+        alsoInTheProgram(withSetup("LargestFontSize", hostileSetup("", "1500", "2147483647"))),
         withSetup("SmallestFontSize", hostileSetup("", "1500", "-2147483648")),
         withSetup("FontSizeBeyond32Bits", hostileSetup("", "1500", "1099511627790")),
         withSetup("TimerOfOneMillisecond", hostileSetup("", "1")),
@@ -156,10 +163,10 @@ const std::vector<HostileGreeting>& hostileGreetings()
                  [](const HostileFolders& f) { f.write("song.ogg", std::string(70000, 'x')); }),
         withSong("SongIsAFolder", "song.ogg",
                  [](const HostileFolders& f) { mkdir(f.in("song.ogg").c_str(), 0700); }),
-        withSong("SongIsAFifo", "song.ogg", [](const HostileFolders& f) { f.fifo("song.ogg"); }),
+        alsoInTheProgram(withSong("SongIsAFifo", "song.ogg", [](const HostileFolders& f) { f.fifo("song.ogg"); })),
         withSong("SongNamesDevZero", "/dev/zero", nothing),
-        withSong("SongLinksToDevZero", "song.ogg",
-                 [](const HostileFolders& f) { f.link("song.ogg", "/dev/zero"); }),
+        alsoInTheProgram(withSong("SongLinksToDevZero", "song.ogg",
+                 [](const HostileFolders& f) { f.link("song.ogg", "/dev/zero"); })),
         withSong("SongLinksToDevRandom", "song.ogg",
                  [](const HostileFolders& f) { f.link("song.ogg", "/dev/random"); }),
         withSong("SongNamesAPathOutside", "../outside/song.ogg", nothing),
@@ -169,22 +176,22 @@ const std::vector<HostileGreeting>& hostileGreetings()
          }},
         withSong("SongIsDot", ".", nothing),
         withSong("SongIsDotDot", "..", nothing),
-        withSong("SongLinksOutOfTheFolder", "song.ogg",
-                 [](const HostileFolders& f) { f.link("song.ogg", f.outside + "/song.ogg"); }),
+        alsoInTheProgram(withSong("SongLinksOutOfTheFolder", "song.ogg",
+                 [](const HostileFolders& f) { f.link("song.ogg", f.outside + "/song.ogg"); })),
         withSong("SongLinksToASongInTheFolder", "song.ogg",
                  [](const HostileFolders& f) {
                      f.song("real.ogg");
                      f.link("song.ogg", "real.ogg");
                  },
                  true),
-        withSong("SongFollowedByAGigabyteOfZeros", "song.ogg",
+        alsoInTheProgram(withSong("SongFollowedByAGigabyteOfZeros", "song.ogg",
                  [](const HostileFolders& f) {
                      f.song("song.ogg");
                      const std::string song = f.in("song.ogg");
                      std::filesystem::resize_file(song, std::filesystem::file_size(song)
                                                             + (std::uintmax_t(1) << 30));
                  },
-                 true),
+                 true)),
         withSong("SongFollowedByNoise", "song.ogg",
                  [](const HostileFolders& f) {
                      f.song("song.ogg");
@@ -199,4 +206,14 @@ const std::vector<HostileGreeting>& hostileGreetings()
                  true),
     };
     return all;
+}
+
+std::vector<HostileGreeting> hostileGreetingsForTheProgram()
+{
+    std::vector<HostileGreeting> some;
+    for (const HostileGreeting& greeting : hostileGreetings()) {
+        if (greeting.inTheProgram)
+            some.push_back(greeting);
+    }
+    return some;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct HostileGreeting
     bool playing = false;
     bool missingScript = false;
     int reports = 0;
+    // Tried in the real program under X too (one of each kind: those take seconds each).
+    bool inTheProgram = false;
+
+    friend void PrintTo(const HostileGreeting& greeting, std::ostream* out) { *out << greeting.name; }
 };
 
 // The settings of a greeting around the one being tried, as the body of `setup`.
@@ -40,3 +45,5 @@ std::string twoLines();
 void makeOutside(const HostileFolders& folders);
 
 const std::vector<HostileGreeting>& hostileGreetings();
+// Those of them tried in the real program too.
+std::vector<HostileGreeting> hostileGreetingsForTheProgram();

@@ -18,7 +18,6 @@
 #include <functional>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 using kimbo::SurfacePtr;
 using kimbo::test::argbAt;
@@ -26,6 +25,7 @@ using kimbo::test::bestFrameDifference;
 using kimbo::test::cut;
 using kimbo::test::greenTextPixels;
 using kimbo::test::infoValue;
+using kimbo::test::msSince;
 using kimbo::test::save;
 using kimbo::test::screenshot;
 using kimbo::test::ChildProcess;
@@ -38,16 +38,6 @@ namespace fs = std::filesystem;
 constexpr int TickMs = 1500;
 
 using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-void pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 class KimboAppEndToEnd : public ::testing::Test
 {
@@ -107,13 +97,7 @@ protected:
     // Waits for `found` to give something, for up to `ms`; stops the moment the player ends.
     std::string waitFor(const std::function<std::string()>& found, int ms)
     {
-        const auto start = Clock::now();
-        while (msSince(start) < ms && player->running()) {
-            if (std::string result = found(); !result.empty())
-                return result;
-            pause(50);
-        }
-        return {};
+        return kimbo::test::waitFor(*player, found, ms);
     }
 
     // A visible window of the player `width` pixels wide.
@@ -133,14 +117,7 @@ protected:
     // Takes screenshots of the window's place until `seen` holds for one, for up to 4 ticks.
     bool shotUntil(const SDL_Rect& place, SurfacePtr& shot, const std::function<bool(const SDL_Surface&)>& seen)
     {
-        const auto start = Clock::now();
-        while (msSince(start) < 4 * TickMs && player->running()) {
-            shot = cut(*screenshot(file("shot.png")), place);
-            if (seen(*shot))
-                return true;
-            pause(100);
-        }
-        return false;
+        return kimbo::test::shotUntil(*player, place, shot, seen, 4 * TickMs, file("shot.png"));
     }
 
     SDL_Rect placeOf(const std::string& id, int width, int height)
@@ -310,7 +287,7 @@ TEST_F(KimboAppEndToEnd, AFontWithNoMatchFallsBackToTheSansFaceWithOneNote)
 
 // Hostile greetings in the real program: it maps its window, opens nothing outside its folder
 // and ends at the knob.
-class HostileAppEndToEnd : public KimboAppEndToEnd, public ::testing::WithParamInterface<std::string>
+class HostileAppEndToEnd : public KimboAppEndToEnd, public ::testing::WithParamInterface<HostileGreeting>
 {
 };
 
@@ -320,10 +297,7 @@ TEST_P(HostileAppEndToEnd, MapsItsWindowAndEndsAtTheKnob)
     const HostileFolders folders{greeting.path(), outside.path()};
     makeOutside(folders);
     fs::remove(file("kimbo.script"));
-    for (const HostileGreeting& hostile : hostileGreetings()) {
-        if (hostile.name == GetParam())
-            hostile.make(folders);
-    }
+    GetParam().make(folders);
     OpenWatch watch(folders.outside);
     startPlayer({});
     // A hang guard, not a speed test: generous for a machine busy with other tests.
@@ -346,8 +320,5 @@ TEST_P(HostileAppEndToEnd, MapsItsWindowAndEndsAtTheKnob)
     EXPECT_EQ(watch.Opened(), "") << "the player opened files outside its folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, HostileAppEndToEnd,
-                         ::testing::Values("SongFollowedByAGigabyteOfZeros", "SongIsAFifo",
-                                           "SongLinksOutOfTheFolder", "SongLinksToDevZero",
-                                           "LineOfAMegabyte", "LargestFontSize"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileAppEndToEnd, ::testing::ValuesIn(hostileGreetingsForTheProgram()),
+                         [](const auto& info) { return info.param.name; });

@@ -22,7 +22,6 @@
 #include <functional>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -37,11 +36,6 @@ constexpr int TickMs = 1500;
 constexpr int WineStartMs = 240000;
 
 using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // Pixels in `picture` of what the window draws beyond the skin's outline: the key colour
 // (magenta, within the outline's tolerance) and the window's own background, light grey.
@@ -147,13 +141,7 @@ protected:
     // Waits for `found` to give something, for up to `ms`; stops the moment the player ends.
     std::string waitFor(const std::function<std::string()>& found, int ms)
     {
-        const auto start = Clock::now();
-        while (msSince(start) < ms && player->running()) {
-            if (std::string result = found(); !result.empty())
-                return result;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
+        return kimbo::test::waitFor(*player, found, ms);
     }
 
     // The visible window of the title's name `width` pixels wide.
@@ -176,13 +164,8 @@ protected:
     bool shotUntil(const SDL_Rect& place, SurfacePtr& shot,
                    const std::function<bool(const SDL_Surface&)>& seen)
     {
-        const auto start = Clock::now();
-        while (msSince(start) < 4 * TickMs && player->running()) {
-            shot = cut(*screenshot(elsewhere.filePath("shot.png")), place);
-            if (seen(*shot))
-                return true;
-        }
-        return false;
+        return kimbo::test::shotUntil(*player, place, shot, seen, 4 * TickMs,
+                                      elsewhere.filePath("shot.png"));
     }
 
     // The greeting's folder, by a name beyond ASCII: Windows holds it in wide characters.

@@ -1,12 +1,26 @@
 // What the end-to-end tests see of a player window on the X screen: screenshots, the bear's
-// frames, the text line, xwininfo's values.
+// frames, the text line, xwininfo's values; waits on what a started player shows.
 #pragma once
 
 #include "SdlHandles.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace kimbo::test {
+
+class ChildProcess;
+
+// Milliseconds since `start`.
+long long msSince(std::chrono::steady_clock::time_point start);
+// Waits for `found` to give something, for up to `milliseconds`; stops the moment `program` ends.
+std::string waitFor(ChildProcess& program, const std::function<std::string()>& found, int milliseconds);
+// Takes screenshots (through the file `path`) of `place` until `seen` holds for one, for up to
+// `milliseconds`; stops the moment `program` ends. `shot` is the last one taken.
+bool shotUntil(ChildProcess& program, const SDL_Rect& place, SurfacePtr& shot,
+               const std::function<bool(const SDL_Surface&)>& seen, int milliseconds,
+               const std::string& path);
 
 // The whole screen, ARGB8888, taken into `path` (a PNG) on the way.
 SurfacePtr screenshot(const std::string& path);

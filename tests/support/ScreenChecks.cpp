@@ -9,8 +9,40 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace kimbo::test {
+
+long long msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                 - start)
+        .count();
+}
+
+std::string waitFor(ChildProcess& program, const std::function<std::string()>& found, int milliseconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (msSince(start) < milliseconds && program.running()) {
+        if (std::string result = found(); !result.empty())
+            return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's pace
+    }
+    return {};
+}
+
+bool shotUntil(ChildProcess& program, const SDL_Rect& place, SurfacePtr& shot,
+               const std::function<bool(const SDL_Surface&)>& seen, int milliseconds,
+               const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (msSince(start) < milliseconds && program.running()) {
+        shot = cut(*screenshot(path), place);
+        if (seen(*shot))
+            return true;
+    }
+    return false;
+}
 
 SurfacePtr screenshot(const std::string& path)
 {
