@@ -9,7 +9,7 @@ KimboApplication::Reporter& reporter()
     static KimboApplication::Reporter r;
     return r;
 }
-}
+} // namespace
 
 KimboApplication::KimboApplication(int& argc, char** argv)
     : QApplication(argc, argv)

@@ -20,21 +20,27 @@
 namespace {
 
 // How a rendered picture is finished before it is saved.
-enum class Finish {
-    Soft,           // anti-aliased edges over transparency, as drawn
-    MagentaCutout,  // opaque inside, exact magenta outside, hard edge between (the shaped skin)
+enum class Finish
+{
+    Soft, // anti-aliased edges over transparency, as drawn
+    MagentaCutout, // opaque inside, exact magenta outside, hard edge between (the shaped skin)
 };
 
-struct Picture {
+struct Picture
+{
     Picture(QString svg, QString png, Finish finish = Finish::Soft, QSize size = {}, int scale = 1)
-        : svg(std::move(svg)), png(std::move(png)), finish(finish), size(size), scale(scale)
+        : svg(std::move(svg))
+        , png(std::move(png))
+        , finish(finish)
+        , size(size)
+        , scale(scale)
     {
     }
     QString svg;
     QString png;
     Finish finish;
-    QSize size;  // the SVG's own size when not given
-    int scale;   // times the size
+    QSize size; // the SVG's own size when not given
+    int scale; // times the size
 };
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
@@ -66,7 +72,8 @@ QImage render(const QString& svgPath, const Picture& picture)
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid())
         throw std::runtime_error("Cannot read the picture " + svgPath.toStdString());
-    const QSize size = (picture.size.isValid() ? picture.size : renderer.defaultSize()) * picture.scale;
+    const QSize size =
+        (picture.size.isValid() ? picture.size : renderer.defaultSize()) * picture.scale;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -83,7 +90,8 @@ QImage render(const QString& svgPath, const Picture& picture)
 
 // The picture's pixels as PNG rows of one colour type: a palette when it has at most 256
 // colours, else RGB when every pixel is opaque, else RGBA.
-struct PngRows {
+struct PngRows
+{
     int colorType = PNG_COLOR_TYPE_RGBA;
     std::vector<png_color> palette;
     std::vector<png_byte> paletteAlpha;
@@ -126,7 +134,8 @@ PngRows rowsOf(const QImage& image, bool paletted)
             }
             // A fully transparent pixel has no colour worth keeping: zeros compress best.
             const QRgb kept = qAlpha(p) == 0 ? 0 : p;
-            row.insert(row.end(), {png_byte(qRed(kept)), png_byte(qGreen(kept)), png_byte(qBlue(kept))});
+            row.insert(row.end(),
+                       {png_byte(qRed(kept)), png_byte(qGreen(kept)), png_byte(qBlue(kept))});
             if (out.colorType == PNG_COLOR_TYPE_RGBA)
                 row.push_back(png_byte(qAlpha(kept)));
         }
@@ -161,7 +170,8 @@ std::string encode(const PngRows& pixels, int width, int height, int filters, in
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (pixels.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_set_PLTE(png, info, pixels.palette.data(), int(pixels.palette.size()));
-        png_set_tRNS(png, info, pixels.paletteAlpha.data(), int(pixels.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, pixels.paletteAlpha.data(), int(pixels.paletteAlpha.size()),
+                     nullptr);
     }
     png_set_compression_level(png, Z_BEST_COMPRESSION);
     png_set_compression_mem_level(png, 9);
@@ -185,7 +195,8 @@ std::string smallestPng(const QImage& image)
         for (const int filters : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
                                   PNG_FILTER_PAETH, PNG_ALL_FILTERS}) {
             for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
-                std::string bytes = encode(pixels, image.width(), image.height(), filters, strategy);
+                std::string bytes =
+                    encode(pixels, image.width(), image.height(), filters, strategy);
                 if (best.empty() || bytes.size() < best.size())
                     best = std::move(bytes);
             }
@@ -222,16 +233,16 @@ std::vector<Picture> pictures(const QDir& assets)
         {"maker/logo.svg", "maker/logo.png"},
         {"maker/help-icon.svg", "maker/help-icon.png"},
     };
-    const QStringList buttons = QDir(assets.filePath("maker/buttons"))
-                                    .entryList({"*.svg"}, QDir::Files, QDir::Name);
+    const QStringList buttons =
+        QDir(assets.filePath("maker/buttons")).entryList({"*.svg"}, QDir::Files, QDir::Name);
     for (const QString& name : buttons) {
         const QString base = "maker/buttons/" + name.chopped(4);
         list.push_back({base + ".svg", base + ".png"});
     }
     // The desktop's icon theme sizes; the player's window icon is the 64-pixel one.
     for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-        list.push_back({"kimbo-icon.svg", QString("icons/%1.png").arg(side), Finish::Soft,
-                        QSize(side, side)});
+        list.push_back(
+            {"kimbo-icon.svg", QString("icons/%1.png").arg(side), Finish::Soft, QSize(side, side)});
     }
     return list;
 }

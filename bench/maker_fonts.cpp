@@ -26,9 +26,11 @@ const std::string Chinese = "\xE7\x94\x9F\xE6\x97\xA5\xE5\xBF\xAB\xE4\xB9\x90"; 
 // 50 lines as a sender writes them: Latin, or with a Chinese line among them.
 kimbo::GreetingSettings greeting(bool withChinese)
 {
-    kimbo::GreetingSettings settings{"Tahoma", 11, true, kimbo::clWhite, 1500, "Song...", false, {}};
+    kimbo::GreetingSettings settings{"Tahoma", 11,        true,  kimbo::clWhite,
+                                     1500,     "Song...", false, {}};
     for (int i = 0; i < Lines; ++i)
-        settings.lines.push_back("Line " + std::to_string(i) + ": Happy birthday, dear Anna! Caf\xC3\xA9 & <cake> at 8?");
+        settings.lines.push_back("Line " + std::to_string(i)
+                                 + ": Happy birthday, dear Anna! Caf\xC3\xA9 & <cake> at 8?");
     if (withChinese)
         settings.lines[Lines / 2] = Chinese + " " + Chinese;
     return settings;
@@ -90,14 +92,15 @@ BENCHMARK(BM_CopyWholeFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeMessage)->ArgName("chinese")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The median of `rounds` runs of `step`, in milliseconds.
-template <class Step>
-double medianMs(int rounds, Step step)
+template <class Step> double medianMs(int rounds, Step step)
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -125,12 +128,14 @@ int main(int argc, char** argv)
     for (const bool chinese : {false, true}) {
         const kimbo::GreetingSettings settings = greeting(chinese);
         kimbo::GreetingFonts fonts;
-        const double cut = medianMs(15, [&] { fonts = kimbo::greetingFonts(fontOf(settings), settings.lines); });
+        const double cut =
+            medianMs(15, [&] { fonts = kimbo::greetingFonts(fontOf(settings), settings.lines); });
         const double make = medianMs(15, [&] {
             kimbo::writeGreeting(script, settings, QStringLiteral(KIMBO_BIN_DIR), {}, dir.path());
         });
         std::printf("  %s: fonts cut down in %.2f ms, Make Message %.1f ms (%s: at most 150 ms)\n",
-                    chinese ? "With a Chinese line" : "Latin lines", cut, make, verdict(make <= 150));
+                    chinese ? "With a Chinese line" : "Latin lines", cut, make,
+                    verdict(make <= 150));
         for (const kimbo::CarriedFont& font : fonts.carried)
             std::printf("    %-18s %-22s %7zu bytes\n", font.name.c_str(), font.family.c_str(),
                         font.bytes.size());

@@ -57,7 +57,8 @@ void BM_FilesystemCopy(benchmark::State& state)
 
 kimbo::GreetingSettings longMessage(std::int64_t lines)
 {
-    kimbo::GreetingSettings settings{"Tahoma", 11, true, kimbo::clWhite, 1500, "Song...", false, {}};
+    kimbo::GreetingSettings settings{"Tahoma", 11,        true,  kimbo::clWhite,
+                                     1500,     "Song...", false, {}};
     for (std::int64_t i = 0; i < lines; ++i)
         settings.lines.push_back("Line " + std::to_string(i) + ": Caf\xC3\xA9 & <friends>");
     return settings;
@@ -83,13 +84,13 @@ BENCHMARK(BM_FilesystemCopy)->Arg(SongBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAndWriteScript)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Mean time of `rounds` runs of `step`, in milliseconds.
-template <class Step>
-double meanMs(int rounds, Step step)
+template <class Step> double meanMs(int rounds, Step step)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i)
         step();
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
     return spent.count() / rounds;
 }
 
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
         kimbo::copyWholeFile(QString::fromStdString(source), QString::fromStdString(target), false);
     });
     const double system = meanMs(20, [&] {
-        std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(source, target,
+                                   std::filesystem::copy_options::overwrite_existing);
     });
     std::printf("8 MiB song copy: %.2f ms, file system copy %.2f ms, ratio %.2f\n", ours, system,
                 ours / system);

@@ -165,7 +165,8 @@ int main(int argc, char** argv)
         if (withOggdec)
             oggdec = std::min(oggdec, PerAudioSecond(OggdecCpu(song)));
     }
-    std::printf("\nDecode cost, CPU ms per audio second (best of 7 rounds, %.0f s stereo 44.1 kHz q5 song)\n",
+    std::printf("\nDecode cost, CPU ms per audio second (best of 7 rounds, %.0f s stereo 44.1 kHz "
+                "q5 song)\n",
                 bench::BenchSongSeconds());
     std::printf("  bare ov_read loop      %6.3f\n", bare);
     std::printf("  player fill path       %6.3f   player / bare = %.3f (goal <= 1.02)\n", player,

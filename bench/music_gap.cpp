@@ -62,7 +62,8 @@ void BM_RepeatGap(benchmark::State& state)
             while (player.Playing())
                 poster->waitAndDrain(std::chrono::seconds(1));
         } // the SDL device closes with its backend, and so does the file
-        g_longestGapFrames = LongestInnerSilence(test::ReadFileBytes(std::getenv("SDL_DISKAUDIOFILE")));
+        g_longestGapFrames =
+            LongestInnerSilence(test::ReadFileBytes(std::getenv("SDL_DISKAUDIOFILE")));
     }
     state.counters["longest_gap_frames"] = static_cast<double>(g_longestGapFrames);
 }
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::remove(output.c_str());
 
-    std::printf("\nLongest silence inside a song repeated three times (SDL disk driver at real time)\n");
+    std::printf(
+        "\nLongest silence inside a song repeated three times (SDL disk driver at real time)\n");
     std::printf("  %ld frames = %.1f ms; one device buffer = %d frames (goal: no longer)\n",
                 g_longestGapFrames, g_longestGapFrames * 1000.0 / 44100,
                 SdlWaveOutBackend::kDeviceBufferFrames);

@@ -64,8 +64,9 @@ public:
     {
         m_queue.post([call = std::move(call)] {
             g_songEnded = false;
-            Time("", call,
-                 [] { return g_songEnded ? "song end and loop restart" : "fill (one completion)"; });
+            Time("", call, [] {
+                return g_songEnded ? "song end and loop restart" : "fill (one completion)";
+            });
         });
     }
     void RunUntil(const bool& done)
@@ -108,8 +109,8 @@ void BM_GuiThreadHold(benchmark::State& state)
     }
     state.counters["longest_ms"] = 0;
     for (const auto& [name, holds] : g_holds)
-        state.counters["longest_ms"] = std::max<double>(state.counters["longest_ms"],
-                                                        *std::max_element(holds.begin(), holds.end()));
+        state.counters["longest_ms"] = std::max<double>(
+            state.counters["longest_ms"], *std::max_element(holds.begin(), holds.end()));
 }
 
 BENCHMARK(BM_GuiThreadHold)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -31,7 +31,8 @@ void Measure(benchmark::State& state, Row& row, const std::vector<std::string>& 
         }
         state.SetIterationTime(row.cost.cpuSeconds);
     }
-    state.counters["cpu_ms_per_audio_s"] = row.cost.cpuSeconds * 1000 / kimbo::bench::BenchSongSeconds();
+    state.counters["cpu_ms_per_audio_s"] =
+        row.cost.cpuSeconds * 1000 / kimbo::bench::BenchSongSeconds();
     state.counters["peak_MB"] = row.cost.peakMegabytes;
 }
 
@@ -52,7 +53,8 @@ void BM_Mpv(benchmark::State& state)
         return;
     }
     Measure(state, g_mpv,
-            {"mpv", "--no-config", "--no-video", "--ao=null", "--really-quiet", kimbo::bench::BenchSong()});
+            {"mpv", "--no-config", "--no-video", "--ao=null", "--really-quiet",
+             kimbo::bench::BenchSong()});
 }
 
 BENCHMARK(BM_MinimalSdlProgram)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -63,7 +65,8 @@ void PrintRow(const Row& row)
 {
     if (row.cost.ran)
         std::printf("  %-26s %8.3f %12.1f\n", row.name,
-                    row.cost.cpuSeconds * 1000 / kimbo::bench::BenchSongSeconds(), row.cost.peakMegabytes);
+                    row.cost.cpuSeconds * 1000 / kimbo::bench::BenchSongSeconds(),
+                    row.cost.peakMegabytes);
 }
 
 } // namespace

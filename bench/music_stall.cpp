@@ -34,8 +34,8 @@ struct Rate
 };
 
 const Rate kRates[] = {
-    {"mono 22.05 kHz", 1, 22050},   {"stereo 22.05 kHz", 2, 22050}, {"mono 44.1 kHz", 1, 44100},
-    {"stereo 44.1 kHz", 2, 44100},  {"stereo 48 kHz", 2, 48000},
+    {"mono 22.05 kHz", 1, 22050},  {"stereo 22.05 kHz", 2, 22050}, {"mono 44.1 kHz", 1, 44100},
+    {"stereo 44.1 kHz", 2, 44100}, {"stereo 48 kHz", 2, 48000},
 };
 
 constexpr int kRounds = 4;
@@ -61,7 +61,8 @@ void RunFor(test::QueuePoster& poster, int ms)
 void BM_StallSurvived(benchmark::State& state)
 {
     const Rate& rate = kRates[state.range(0)];
-    const double blocksMs = kBlocksBytes / (2.0 * rate.channels * static_cast<double>(rate.rate)) * 1e3;
+    const double blocksMs =
+        kBlocksBytes / (2.0 * rate.channels * static_cast<double>(rate.rate)) * 1e3;
     test::TemporaryFolder dir;
     const std::string song = dir.filePath("song.ogg");
     // Long enough for every round: its stall, the refill after it, and a margin.
@@ -102,8 +103,11 @@ void BM_StallSurvived(benchmark::State& state)
     state.SetLabel(rate.name);
 }
 
-BENCHMARK(BM_StallSurvived)->DenseRange(0, static_cast<int>(std::size(kRates)) - 1)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallSurvived)
+    ->DenseRange(0, static_cast<int>(std::size(kRates)) - 1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -115,7 +119,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\nStall of the GUI thread survived without an underrun, ms (SDL %s driver, "
-                "%d rounds per rate)\n", std::getenv("SDL_AUDIODRIVER"), kRounds);
+                "%d rounds per rate)\n",
+                std::getenv("SDL_AUDIODRIVER"), kRounds);
     std::printf("  %-18s %10s %10s %14s %10s\n", "format", "shortest", "longest", "four blocks",
                 "underruns");
     for (std::size_t i = 0; i < std::size(kRates); ++i) {

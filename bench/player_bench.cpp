@@ -2,13 +2,14 @@
 // shaped window and a minimal Qt frameless window; the Windows player's start-up under Wine
 // beside the same minimal window built for Windows; the CPU and memory of a whole greeting per
 // second of song beside a minimal SDL player of the same song and mpv; the greeting folder's
-// size for each system. With KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that one is
-// measured too. Medians of the runs are compared.
+// size for each system. With KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that
+// one is measured too. Medians of the runs are compared.
 #include "GreetingFolder.h"
 #include "TestSongs.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -18,16 +19,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <algorithm>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -293,10 +293,11 @@ void BM_StartUpSideBySide(benchmark::State& state)
         double kimboToMap = 0;
         for (std::size_t i = 0; i < programs.size(); ++i) {
             StartUpProgram& program = programs[(i + round) % programs.size()];
-            const fs::path& folder = program.name == "KimboApp baseline" ? baseline->dir() : greeting.dir();
-            const std::vector<std::string> command =
-                program.command.empty() ? std::vector<std::string>{(folder / "KimboApp").string()}
-                                        : program.command;
+            const fs::path& folder =
+                program.name == "KimboApp baseline" ? baseline->dir() : greeting.dir();
+            const std::vector<std::string> command = program.command.empty()
+                ? std::vector<std::string>{(folder / "KimboApp").string()}
+                : program.command;
             const auto started = Clock::now();
             Child child(command, ProgramEnv, folder);
             const double toMap = waiter.waitForMap(child.pid(), started);
@@ -333,9 +334,9 @@ public:
         char pattern[] = "/tmp/kimbo-bench-wine-XXXXXX";
         m_dir = mkdtemp(pattern);
         Child({"wine", "wineboot", "--init"}, environment(), m_dir).wait();
-        m_server = std::make_unique<Child>(std::vector<std::string>{"wineserver", "--persistent",
-                                                                    "--foreground"},
-                                           environment(), m_dir);
+        m_server = std::make_unique<Child>(
+            std::vector<std::string>{"wineserver", "--persistent", "--foreground"}, environment(),
+            m_dir);
     }
     ~WinePrefix()
     {
@@ -349,8 +350,9 @@ public:
     std::vector<std::string> environment() const
     {
         std::vector<std::string> env = ProgramEnv;
-        env.insert(env.end(), {"WINEPREFIX=" + m_dir.string(), "WINEDEBUG=-all",
-                               "WINEDLLOVERRIDES=mscoree,mshtml="});
+        env.insert(
+            env.end(),
+            {"WINEPREFIX=" + m_dir.string(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
         return env;
     }
 
@@ -370,7 +372,8 @@ void BM_WineStartUpSideBySide(benchmark::State& state)
     BenchGreeting greeting(StartupSongSeconds, 5, 1500);
     WinePrefix wine;
     const std::vector<std::pair<std::string, fs::path>> programs = {
-        {"Wine minimal SDL", fs::path(KIMBO_BENCH_DIR) / "windows" / "player_minimal_sdl_window.exe"},
+        {"Wine minimal SDL",
+         fs::path(KIMBO_BENCH_DIR) / "windows" / "player_minimal_sdl_window.exe"},
         {"Wine KimboApp", greeting.dir() / "KimboApp.exe"},
     };
     // Seconds from the start to the mapped window, negative when it never mapped.
@@ -395,7 +398,8 @@ void BM_WineStartUpSideBySide(benchmark::State& state)
             const std::size_t n = (i + round) % programs.size();
             const double toMap = run(programs[n].second, 60);
             if (toMap < 0) {
-                state.SkipWithError(("the window of " + programs[n].first + " never mapped").c_str());
+                state.SkipWithError(
+                    ("the window of " + programs[n].first + " never mapped").c_str());
                 return;
             }
             toMaps[n].push_back(toMap);
@@ -411,7 +415,12 @@ void BM_WineStartUpSideBySide(benchmark::State& state)
     }
 }
 
-enum class Player { Kimbo, MinimalSdl, Mpv };
+enum class Player
+{
+    Kimbo,
+    MinimalSdl,
+    Mpv
+};
 
 void playing(benchmark::State& state, const std::string& name, Player which,
              const fs::path& player = {})
@@ -493,15 +502,14 @@ int main(int argc, char** argv)
     const auto line = [&](const char* what, const char* a, const char* b, double Usage::*field,
                           double goal) {
         const double r = ratio(a, b, field);
-        std::printf("%-44s %5.2f (goal <= %.2f)%s\n", what, r, goal,
-                    r > goal ? "  NOT MET" : "");
+        std::printf("%-44s %5.2f (goal <= %.2f)%s\n", what, r, goal, r > goal ? "  NOT MET" : "");
     };
-    line("start-up time  KimboApp / minimal SDL window", "KimboApp", "minimal SDL",
-         &Usage::seconds, 1.15);
+    line("start-up time  KimboApp / minimal SDL window", "KimboApp", "minimal SDL", &Usage::seconds,
+         1.15);
     line("start-up time  KimboApp / minimal Qt window", "KimboApp", "minimal Qt", &Usage::seconds,
          0.80);
-    line("start-up peak  KimboApp / minimal SDL window", "KimboApp", "minimal SDL",
-         &Usage::peakMB, 1.50);
+    line("start-up peak  KimboApp / minimal SDL window", "KimboApp", "minimal SDL", &Usage::peakMB,
+         1.50);
     line("start-up peak  KimboApp / minimal Qt window", "KimboApp", "minimal Qt", &Usage::peakMB,
          0.60);
     line("playing CPU    KimboApp / minimal SDL player", "playing KimboApp", "playing minimal SDL",
@@ -513,7 +521,8 @@ int main(int argc, char** argv)
     // The greeting folder as the friend receives it, without the song: each system's files.
     for (const auto& [system, name, goal] :
          {std::tuple{kimbo::GreetingFolder::System::Linux, "greeting folder's Linux files", 3.0},
-          std::tuple{kimbo::GreetingFolder::System::Windows, "greeting folder's Windows files", 4.0}}) {
+          std::tuple{kimbo::GreetingFolder::System::Windows, "greeting folder's Windows files",
+                     4.0}}) {
         std::uintmax_t folderBytes = 0;
         for (const auto& file : kimbo::GreetingFolder::shippedFiles()) {
             if (file.system == system)

@@ -11,8 +11,8 @@ int main(int argc, char** argv)
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     const int w = 375, h = 284, r = 40;
-    SDL_Window* window = SDL_CreateShapedWindow("minimal", SDL_WINDOWPOS_CENTERED,
-                                                SDL_WINDOWPOS_CENTERED, w, h, 0);
+    SDL_Window* window =
+        SDL_CreateShapedWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window)
         return 1;
     /* A rounded rectangle: the outside corners in the key colour. */

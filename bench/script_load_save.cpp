@@ -20,9 +20,18 @@ constexpr int LinesPerMegabyte = 10'000;
 // ampersands, quotes, angle brackets and accented letters in every line.
 kimbo::ScriptDocument makeScript(int lines)
 {
-    static const char* Phrases[] = {
-        "Hugs & kisses <3 ", "Caf\xC3\xA9 at 8? ", "\"see you\" ", "it's ", "na\xC3\xAFve ",
-        "<b>bold</b> ", "  blanks  ", "Gr\xC3\xBC\xC3\x9F" "e ", "\xE2\x82\xAC" "5 ", "ok "};
+    static const char* Phrases[] = {"Hugs & kisses <3 ",
+                                    "Caf\xC3\xA9 at 8? ",
+                                    "\"see you\" ",
+                                    "it's ",
+                                    "na\xC3\xAFve ",
+                                    "<b>bold</b> ",
+                                    "  blanks  ",
+                                    "Gr\xC3\xBC\xC3\x9F"
+                                    "e ",
+                                    "\xE2\x82\xAC"
+                                    "5 ",
+                                    "ok "};
     kimbo::ScriptDocument document;
     document.setRootName("KimboApp");
     kimbo::ScriptElement& setup = document.root().addChild("setup");
@@ -85,7 +94,8 @@ void BM_PugixmlLoadBuffer(benchmark::State& state)
 
 void BM_ScriptWrite(benchmark::State& state)
 {
-    kimbo::ScriptDocument document = makeScript(static_cast<int>(state.range(0)) * LinesPerMegabyte);
+    kimbo::ScriptDocument document =
+        makeScript(static_cast<int>(state.range(0)) * LinesPerMegabyte);
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string bytes = document.toBytes();
@@ -102,7 +112,8 @@ std::string scratchFile()
 
 void BM_ScriptSaveFile(benchmark::State& state)
 {
-    kimbo::ScriptDocument document = makeScript(static_cast<int>(state.range(0)) * LinesPerMegabyte);
+    kimbo::ScriptDocument document =
+        makeScript(static_cast<int>(state.range(0)) * LinesPerMegabyte);
     const std::string path = scratchFile();
     for (auto _ : state)
         document.save(path);

@@ -8,7 +8,7 @@ namespace kimbo {
 namespace {
 constexpr int SwatchSize = 16;
 constexpr int BorderWidth = 2;
-}
+} // namespace
 
 ColorButton::ColorButton(QWidget* parent)
     : QPushButton(parent)
@@ -33,10 +33,10 @@ void ColorButton::paintEvent(QPaintEvent* event)
     frame.moveCenter(rect().center());
     if (isDown())
         frame.translate(1, 1);
-    painter.fillRect(frame, isEnabled() ? palette().color(QPalette::ButtonText)
-                                        : palette().color(QPalette::Mid));
-    painter.fillRect(frame.adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth),
-                     m_color);
+    painter.fillRect(frame,
+                     isEnabled() ? palette().color(QPalette::ButtonText)
+                                 : palette().color(QPalette::Mid));
+    painter.fillRect(frame.adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth), m_color);
 }
 
 } // namespace kimbo

@@ -30,8 +30,7 @@ QString writeFailure(const QString& why)
 
 } // namespace
 
-std::optional<QString> copyWholeFile(const QString& source, const QString& target,
-                                     bool executable)
+std::optional<QString> copyWholeFile(const QString& source, const QString& target, bool executable)
 {
     // The new file replaces the old one only once it is complete, so copying a file onto itself
     // would be harmless, but it would still cost a needless copy and its permissions.
@@ -63,8 +62,8 @@ std::optional<QString> copyWholeFile(const QString& source, const QString& targe
         return writeFailure(out.errorString());
 
     if (executable) {
-        const auto runnable = QFileDevice::ExeOwner | QFileDevice::ExeUser
-                              | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        const auto runnable = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup
+            | QFileDevice::ExeOther;
         if (!QFile::setPermissions(target, QFile::permissions(target) | runnable))
             return writeFailure(QStringLiteral("its execute permission cannot be set"));
     }

@@ -10,7 +10,6 @@ namespace kimbo {
 // time stamps are not carried over. With `executable` the copy may be started as a program.
 // A file is never copied onto itself: when both name the same file it is left as it is.
 // Returns why the copy failed, or nothing when it went through.
-std::optional<QString> copyWholeFile(const QString& source, const QString& target,
-                                     bool executable);
+std::optional<QString> copyWholeFile(const QString& source, const QString& target, bool executable);
 
 } // namespace kimbo

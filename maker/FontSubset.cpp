@@ -63,7 +63,7 @@ EmbeddingRights embeddingRights(const std::string& path, int index)
     if (!bytes || length < FsTypeOffset + 2)
         return rights;
     const unsigned fsType = unsigned(static_cast<unsigned char>(bytes[FsTypeOffset])) << 8
-                            | static_cast<unsigned char>(bytes[FsTypeOffset + 1]);
+        | static_cast<unsigned char>(bytes[FsTypeOffset + 1]);
     // Where several usage bits are set, the least restrictive one counts.
     const bool restricted =
         (fsType & RestrictedLicense) && !(fsType & (PreviewAndPrint | Editable));

@@ -49,10 +49,10 @@ GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string
         }
         if (fonts.carried.size() == GreetingFolder::CarriedFontNames.size())
             break;
-        fonts.carried.push_back({std::string(GreetingFolder::CarriedFontNames[fonts.carried.size()]),
-                                 face.family,
-                                 rights.maySubset ? subsetFont(face.path, index, characters)
-                                                  : wholeFace(face.path, index)});
+        fonts.carried.push_back(
+            {std::string(GreetingFolder::CarriedFontNames[fonts.carried.size()]), face.family,
+             rights.maySubset ? subsetFont(face.path, index, characters)
+                              : wholeFace(face.path, index)});
     }
     return fonts;
 }

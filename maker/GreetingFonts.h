@@ -11,9 +11,9 @@ namespace kimbo {
 // One font file the greeting carries beside the player.
 struct CarriedFont
 {
-    std::string name;   // its file name in the greeting folder
+    std::string name; // its file name in the greeting folder
     std::string family; // the family it was made from
-    std::string bytes;  // the font file
+    std::string bytes; // the font file
 };
 
 // What a greeting carries for its lines.

@@ -30,7 +30,11 @@ struct EntryFree
 using ArchiveWriter = std::unique_ptr<archive, ArchiveWriteFree>;
 using ArchiveEntry = std::unique_ptr<archive_entry, EntryFree>;
 
-enum class Format { TarGz, Zip };
+enum class Format
+{
+    TarGz,
+    Zip
+};
 
 QString quoted(const QString& path)
 {
@@ -52,9 +56,8 @@ QString quoted(const QString& path)
 // libarchive writes through these into the archive's save file.
 la_ssize_t writeToFile(archive*, void* file, const void* buffer, size_t length)
 {
-    const qint64 written =
-        static_cast<QSaveFile*>(file)->write(static_cast<const char*>(buffer),
-                                             static_cast<qint64>(length));
+    const qint64 written = static_cast<QSaveFile*>(file)->write(static_cast<const char*>(buffer),
+                                                                static_cast<qint64>(length));
     return written < 0 ? -1 : static_cast<la_ssize_t>(written);
 }
 
@@ -88,8 +91,8 @@ ArchiveEntry entryFor(const QFileInfo& file, const QString& name)
     return entry;
 }
 
-void writeArchive(Format format, const QString& target, const QString& folder,
-                  const QString& top, const QStringList& files)
+void writeArchive(Format format, const QString& target, const QString& folder, const QString& top,
+                  const QStringList& files)
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -132,9 +135,10 @@ void writeArchive(Format format, const QString& target, const QString& folder,
         while (left > 0) {
             chunk = in.read(std::min(ChunkSize, left));
             if (chunk.isEmpty())
-                cannotRead(path, in.error() != QFileDevice::NoError
-                                     ? in.errorString()
-                                     : QStringLiteral("it became shorter while it was packed"));
+                cannotRead(path,
+                           in.error() != QFileDevice::NoError
+                               ? in.errorString()
+                               : QStringLiteral("it became shorter while it was packed"));
             if (archive_write_data(a.get(), chunk.constData(), static_cast<size_t>(chunk.size()))
                 != chunk.size())
                 cannotWrite(target, archiveError(a.get()));
@@ -142,15 +146,19 @@ void writeArchive(Format format, const QString& target, const QString& folder,
         }
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
-        cannotWrite(target, out.error() != QFileDevice::NoError ? out.errorString()
-                                                                 : archiveError(a.get()));
+        cannotWrite(target,
+                    out.error() != QFileDevice::NoError ? out.errorString()
+                                                        : archiveError(a.get()));
     if (!out.commit())
         cannotWrite(target, out.errorString());
 }
 
 } // namespace
 
-PackError::PackError(const QString& message) : std::runtime_error(message.toStdString()) {}
+PackError::PackError(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
 
 QStringList packGreeting(const QString& folder, const QStringList& files)
 {

@@ -61,8 +61,8 @@ std::optional<QString> writeGreetingPage(const QString& templatePath, const QStr
                 return QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
             page.addFile(name, file.readAll());
         }
-        QSaveFile out(QDir(folder).filePath(QString::fromUtf8(GreetingPageName.data(),
-                                                              qsizetype(GreetingPageName.size()))));
+        QSaveFile out(QDir(folder).filePath(
+            QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()))));
         const QByteArray text = page.text();
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
             return QStringLiteral("cannot write it: %1").arg(out.errorString());

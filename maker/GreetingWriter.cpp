@@ -10,10 +10,10 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace kimbo {
 
@@ -35,7 +35,7 @@ bool sameFileName(const std::string& a, std::string_view b)
 #ifdef _WIN32
     return QString::fromStdString(a).compare(QString::fromUtf8(b.data(), qsizetype(b.size())),
                                              Qt::CaseInsensitive)
-           == 0;
+        == 0;
 #else
     return a == b;
 #endif
@@ -74,15 +74,17 @@ void writeFonts(const GreetingSettings& settings, const QString& folder, Written
             QString::fromStdString(error.what()));
     }
     for (const CarriedFont& carried : fonts.carried) {
-        const std::optional<QString> why = writeWholeFile(inFolder(folder, carried.name), carried.bytes);
+        const std::optional<QString> why =
+            writeWholeFile(inFolder(folder, carried.name), carried.bytes);
         if (why) {
             written.failures << QStringLiteral("%1: %2").arg(fromStd(carried.name), *why);
             continue;
         }
         written.files << fromStd(carried.name);
         written.carriedFonts << QStringLiteral("%1 (%2)").arg(
-            fromStd(carried.family), QLocale::c().formattedDataSize(qint64(carried.bytes.size()), 0,
-                                                        QLocale::DataSizeTraditionalFormat));
+            fromStd(carried.family),
+            QLocale::c().formattedDataSize(qint64(carried.bytes.size()), 0,
+                                           QLocale::DataSizeTraditionalFormat));
     }
     for (std::size_t i = fonts.carried.size(); i < GreetingFolder::CarriedFontNames.size(); ++i) {
         const QString stale = inFolder(folder, std::string(GreetingFolder::CarriedFontNames[i]));
@@ -104,9 +106,10 @@ void writePage(const QString& sourceFolder, const QString& folder, WrittenGreeti
     QStringList names;
     for (const QString& name : written.files) {
         const auto& shipped = GreetingFolder::shippedFiles();
-        if (std::none_of(shipped.begin(), shipped.end(), [&name](const GreetingFolder::ShippedFile& file) {
-                return sameFileName(name.toStdString(), file.target);
-            }))
+        if (std::none_of(shipped.begin(), shipped.end(),
+                         [&name](const GreetingFolder::ShippedFile& file) {
+                             return sameFileName(name.toStdString(), file.target);
+                         }))
             names << name;
     }
     const QString page = fromStd(std::string(GreetingPageName));

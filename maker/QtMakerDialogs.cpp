@@ -44,9 +44,9 @@ std::optional<QString> QtMakerDialogs::openTextFile(QWidget* parent)
 
 std::optional<QString> QtMakerDialogs::openMusicFile(QWidget* parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open music file"),
-                                                      QString(),
-                                                      QStringLiteral("OGG Vorbis Audio (*.ogg)"));
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Open music file"), QString(),
+                                     QStringLiteral("OGG Vorbis Audio (*.ogg)"));
     if (path.isEmpty())
         return std::nullopt;
     return path;

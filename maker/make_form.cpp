@@ -92,9 +92,9 @@ void setTextColor(QWidget* widget, const QColor& color)
 
 TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                      std::shared_ptr<WaveOutBackend> soundOutput, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialogs(dialogs)
     , m_sourceFolder(std::move(sourceFolder))
 {
@@ -138,10 +138,10 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                                QRect(416, 181, 80, 26),
                                QStringLiteral("Play the greeting as your friend will see it"));
     bind(PreviewBtn, &TMainForm::PreviewBtnClick);
-    PackBtn = pictureButton(this, "PackBtn", QStringLiteral("Pack"), QIcon(),
-                            QRect(504, 181, 99, 26),
-                            QStringLiteral("Pack the greeting made last into a .tar.gz and a "
-                                           ".zip for sending"));
+    PackBtn =
+        pictureButton(this, "PackBtn", QStringLiteral("Pack"), QIcon(), QRect(504, 181, 99, 26),
+                      QStringLiteral("Pack the greeting made last into a .tar.gz and a "
+                                     ".zip for sending"));
     PackBtn->setEnabled(false);
     bind(PackBtn, &TMainForm::PackBtnClick);
 
@@ -210,8 +210,8 @@ void TMainForm::createTextControls()
     connect(TexSize, &QSpinBox::valueChanged, this,
             [this] { runReported([this] { TexSizeChange(); }); });
 
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("String speed in ms"),
-                   inGroup(276, 8, 106, 14));
+    Label3 =
+        label(GroupBox1, "Label3", QStringLiteral("String speed in ms"), inGroup(276, 8, 106, 14));
     StringSpeed = new QSpinBox(GroupBox1);
     StringSpeed->setObjectName(QStringLiteral("StringSpeed"));
     StringSpeed->setGeometry(inGroup(276, 32, 94, 21));
@@ -222,17 +222,16 @@ void TMainForm::createTextControls()
 
 void TMainForm::createSongControls()
 {
-    PlayBtn = pictureButton(this, "PlayBtn", QStringLiteral("Play"),
-                            buttonIcon(QStringLiteral("media-playback-start"),
-                                       QStringLiteral("play")),
-                            QRect(416, 72, 75, 30), QStringLiteral("Preview music"));
+    PlayBtn =
+        pictureButton(this, "PlayBtn", QStringLiteral("Play"),
+                      buttonIcon(QStringLiteral("media-playback-start"), QStringLiteral("play")),
+                      QRect(416, 72, 75, 30), QStringLiteral("Preview music"));
     PlayBtn->setEnabled(false);
     bind(PlayBtn, &TMainForm::PlayBtnClick);
-    PauseBtn = pictureButton(this, "PauseBtn", QStringLiteral("Pause"),
-                             buttonIcon(QStringLiteral("media-playback-pause"),
-                                        QStringLiteral("pause")),
-                             QRect(496, 72, 75, 30),
-                             QStringLiteral("Pause/Resume music playback"));
+    PauseBtn =
+        pictureButton(this, "PauseBtn", QStringLiteral("Pause"),
+                      buttonIcon(QStringLiteral("media-playback-pause"), QStringLiteral("pause")),
+                      QRect(496, 72, 75, 30), QStringLiteral("Pause/Resume music playback"));
     PauseBtn->setEnabled(false);
     bind(PauseBtn, &TMainForm::PauseBtnClick);
 
@@ -293,15 +292,14 @@ void TMainForm::createLineControls()
     bind(MoveLineUp, &TMainForm::MoveLineUpClick);
     MoveLineDown = pictureButton(this, "MoveLineDown", QStringLiteral("Move Down"),
                                  buttonIcon(QStringLiteral("go-down"), QStringLiteral("down")),
-                                 QRect(328, 280, 142, 30),
-                                 QStringLiteral("Move string line down"));
+                                 QRect(328, 280, 142, 30), QStringLiteral("Move string line down"));
     bind(MoveLineDown, &TMainForm::MoveLineDownClick);
     setLineButtonsEnabled(false);
 
-    BitBtn5 = pictureButton(this, "BitBtn5", QStringLiteral("Load"),
-                            buttonIcon(QStringLiteral("document-open"), QStringLiteral("load")),
-                            QRect(328, 312, 142, 30),
-                            QStringLiteral("Open strings from text file"));
+    BitBtn5 =
+        pictureButton(this, "BitBtn5", QStringLiteral("Load"),
+                      buttonIcon(QStringLiteral("document-open"), QStringLiteral("load")),
+                      QRect(328, 312, 142, 30), QStringLiteral("Open strings from text file"));
     bind(BitBtn5, &TMainForm::BitBtn5Click);
     BitBtn7 = pictureButton(this, "BitBtn7", QStringLiteral("Clear All"),
                             buttonIcon(QStringLiteral("edit-clear"), QStringLiteral("clear")),
@@ -311,11 +309,10 @@ void TMainForm::createLineControls()
 
 void TMainForm::setFocusOrder()
 {
-    const QList<QWidget*> order{TexSize,      Button1,    StringSpeed, SongEdit,     BitBtn1,
-                                PlayBtn,      PauseBtn,   TheStrings,  StringLine,   BitBtn2,
-                                DelLine,      MoveLineUp, MoveLineDown, BitBtn5,     MakeExe,
-                                BoldBox,      BitBtn7,    BitBtn8,     BitBtn9,      RepeatSong,
-                                PreviewBtn,   PackBtn};
+    const QList<QWidget*> order{
+        TexSize,    Button1, StringSpeed, SongEdit,   BitBtn1,      PlayBtn, PauseBtn, TheStrings,
+        StringLine, BitBtn2, DelLine,     MoveLineUp, MoveLineDown, BitBtn5, MakeExe,  BoldBox,
+        BitBtn7,    BitBtn8, BitBtn9,     RepeatSong, PreviewBtn,   PackBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -535,9 +532,8 @@ void TMainForm::SongTimeTick()
         SongTimer->stop();
         return;
     }
-    SongTime->setText(QStringLiteral("%1 / %2").arg(
-        QString::fromStdString(m_music->PositionText()),
-        QString::fromStdString(m_music->LengthText())));
+    SongTime->setText(QStringLiteral("%1 / %2").arg(QString::fromStdString(m_music->PositionText()),
+                                                    QString::fromStdString(m_music->LengthText())));
 }
 
 void TMainForm::MakeExeClick()
@@ -576,9 +572,10 @@ bool TMainForm::mayMakeGreeting(const GreetingSettings& settings)
 void TMainForm::tellFailures(const QString& what, const QStringList& failures)
 {
     if (!failures.isEmpty())
-        m_dialogs.message(this, QStringLiteral("%1, but these files could not be written into "
-                                               "its folder:\n\n%2")
-                                    .arg(what, failures.join(QLatin1Char('\n'))));
+        m_dialogs.message(this,
+                          QStringLiteral("%1, but these files could not be written into "
+                                         "its folder:\n\n%2")
+                              .arg(what, failures.join(QLatin1Char('\n'))));
 }
 
 void TMainForm::tellFonts(const QString& what, const WrittenGreeting& written)
@@ -592,7 +589,8 @@ void TMainForm::tellFonts(const QString& what, const WrittenGreeting& written)
                               "friend sees a font of their own.")
                    .arg(what, quoted.join(QStringLiteral(", ")));
         if (!written.carriedFonts.isEmpty())
-            text += QStringLiteral(" Carried: %1.").arg(written.carriedFonts.join(QStringLiteral(", ")));
+            text += QStringLiteral(" Carried: %1.")
+                        .arg(written.carriedFonts.join(QStringLiteral(", ")));
     } else if (!written.carriedFonts.isEmpty()) {
         text = QStringLiteral("%1, carrying its font%2 %3.")
                    .arg(what, written.carriedFonts.size() > 1 ? QStringLiteral("s") : QString(),
@@ -645,24 +643,26 @@ void TMainForm::PreviewBtnClick()
     auto folder = std::make_unique<QTemporaryDir>(
         QDir(QDir::tempPath()).filePath(QStringLiteral("kimbo-preview-XXXXXX")));
     if (!folder->isValid()) {
-        m_dialogs.message(this, QStringLiteral("The preview can't be made: no folder for it can "
-                                               "be made in %1: %2")
-                                    .arg(QDir::toNativeSeparators(QDir::tempPath()),
-                                         folder->errorString()));
+        m_dialogs.message(
+            this,
+            QStringLiteral("The preview can't be made: no folder for it can "
+                           "be made in %1: %2")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), folder->errorString()));
         return;
     }
     m_previewFolder = std::move(folder);
     const QString path = m_previewFolder->path();
-    const WrittenGreeting written = writeGreeting(*m_script, settings, m_sourceFolder,
-                                                  m_songPath, path);
+    const WrittenGreeting written =
+        writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, path);
     tellFonts(QStringLiteral("The preview was made"), written);
     tellFailures(QStringLiteral("The preview was made"), written.failures);
 
     const QString player = QString::fromStdString(
         GreetingFolder::join(path.toStdString(), GreetingFolder::playerProgram().target));
     if (!m_dialogs.startProgram(player, path))
-        m_dialogs.message(this, QStringLiteral("The preview's player %1 could not be started.")
-                                    .arg(QDir::toNativeSeparators(player)));
+        m_dialogs.message(this,
+                          QStringLiteral("The preview's player %1 could not be started.")
+                              .arg(QDir::toNativeSeparators(player)));
 }
 
 void TMainForm::PackBtnClick()

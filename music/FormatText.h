@@ -10,7 +10,8 @@ namespace kimbo {
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((format(printf, 1, 2)))
 #endif
-inline std::string FormatText(const char* format, ...)
+inline std::string
+FormatText(const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);

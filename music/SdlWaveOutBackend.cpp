@@ -25,7 +25,8 @@ const WaveFormat kDeviceFormat = WaveFormat::Pcm(kDeviceChannels, kDeviceRate, 1
 class DeviceLock
 {
 public:
-    explicit DeviceLock(SDL_AudioDeviceID device) : m_device(device)
+    explicit DeviceLock(SDL_AudioDeviceID device)
+        : m_device(device)
     {
         if (m_device != 0)
             SDL_LockAudioDevice(m_device);
@@ -119,15 +120,14 @@ int SdlWaveOutBackend::EnsureDevice()
 int SdlWaveOutBackend::QueryFormat(const WaveFormat& format)
 {
     const bool playable = format.formatTag == 1 && (format.channels == 1 || format.channels == 2)
-        && (format.bitsPerSample == 8 || format.bitsPerSample == 16)
-        && format.samplesPerSec >= 1000 && format.samplesPerSec <= 768000;
+        && (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec >= 1000
+        && format.samplesPerSec <= 768000;
     if (!playable)
         return kWaveBadFormat;
     return EnsureDevice();
 }
 
-int SdlWaveOutBackend::Open(const WaveFormat& format, Completion completion,
-                            WaveOutHandle& handle)
+int SdlWaveOutBackend::Open(const WaveFormat& format, Completion completion, WaveOutHandle& handle)
 {
     if (const int r = QueryFormat(format); r != kWaveOk)
         return r;
@@ -264,39 +264,23 @@ int SdlWaveOutBackend::GetPosition(WaveOutHandle handle, std::uint64_t& samples)
 int SdlWaveOutBackend::GetErrorText(int code, std::string& text)
 {
     switch (code) {
-    case kWaveOk:
-        text = "The operation completed successfully.";
-        break;
+    case kWaveOk: text = "The operation completed successfully."; break;
     case kWaveError:
     case kWaveBadDevice:
         if (!m_sdlError.empty())
             text = m_sdlError;
         else
-            text = code == kWaveError ? "The sound system failed." : "No sound output device is available.";
+            text = code == kWaveError ? "The sound system failed."
+                                      : "No sound output device is available.";
         break;
-    case kWaveAllocated:
-        text = "The sound output is already playing another song.";
-        break;
-    case kWaveInvalidHandle:
-        text = "The sound output is not open.";
-        break;
-    case kWaveNoMemory:
-        text = "Not enough memory for the sound output.";
-        break;
-    case kWaveInvalidParam:
-        text = "The sound output was given an invalid parameter.";
-        break;
-    case kWaveBadFormat:
-        text = "The sound output cannot play this format.";
-        break;
-    case kWaveStillPlaying:
-        text = "Blocks are still queued on the sound output.";
-        break;
-    case kWaveUnprepared:
-        text = "The block was not prepared.";
-        break;
-    default:
-        return kWaveBadErrorNumber;
+    case kWaveAllocated: text = "The sound output is already playing another song."; break;
+    case kWaveInvalidHandle: text = "The sound output is not open."; break;
+    case kWaveNoMemory: text = "Not enough memory for the sound output."; break;
+    case kWaveInvalidParam: text = "The sound output was given an invalid parameter."; break;
+    case kWaveBadFormat: text = "The sound output cannot play this format."; break;
+    case kWaveStillPlaying: text = "Blocks are still queued on the sound output."; break;
+    case kWaveUnprepared: text = "The block was not prepared."; break;
+    default: return kWaveBadErrorNumber;
     }
     return kWaveOk;
 }
@@ -400,7 +384,8 @@ int SdlWaveOutBackend::MixConverted(Uint8* stream, int len)
             CompleteConverted();
             const WaveBlockHeader* header = m_queue.front();
             const std::size_t n = std::min(kConvertChunk, header->length - m_frontOffset);
-            if (SDL_AudioStreamPut(m_converter, header->data + m_frontOffset, static_cast<int>(n)) != 0)
+            if (SDL_AudioStreamPut(m_converter, header->data + m_frontOffset, static_cast<int>(n))
+                != 0)
                 break;
             m_convertedIn += n / m_format.blockAlign;
             if (WaveBlockHeader* used = Consume(n))

@@ -89,15 +89,15 @@ private:
     WaveFormat m_format;
     Completion m_completion;
     SDL_AudioStream* m_converter = nullptr;
-    std::uint64_t m_convertedIn = 0;  // frames handed to the converter
+    std::uint64_t m_convertedIn = 0; // frames handed to the converter
     std::uint64_t m_convertedOut = 0; // device frames it gave back
     std::deque<WaveBlockHeader*> m_queue;
     std::deque<WaveBlockHeader*> m_converting; // used up, their PCM still in the converter
     std::size_t m_frontOffset = 0;
     std::uint64_t m_bytesPlayed = 0;
     bool m_paused = false;
-    bool m_lost = false;        // SDL reported the device removed
-    bool m_written = false;     // a block was written since the stream was attached
+    bool m_lost = false; // SDL reported the device removed
+    bool m_written = false; // a block was written since the stream was attached
     std::uint64_t m_dryCallbacks = 0; // since the last write
     std::atomic<std::uint64_t> m_underruns = 0;
     std::atomic<bool> m_starving = false;

@@ -76,7 +76,10 @@ std::filesystem::path NativePath(const std::string& utf8)
 
 } // namespace
 
-SongFile::SongFile(std::string path) : m_path(std::move(path)) {}
+SongFile::SongFile(std::string path)
+    : m_path(std::move(path))
+{
+}
 
 SongFile::~SongFile()
 {
@@ -92,7 +95,9 @@ bool SongFile::OpenForReading()
     const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
@@ -216,8 +221,9 @@ std::int64_t SongFile::FindSongEnd()
         const std::int64_t got = ReadAt(at, reinterpret_cast<char*>(header.data()),
                                         std::min<std::int64_t>(header.size(), size - at));
         if (got < kHeaderSize
-            || !std::equal(kCapture.begin(), kCapture.end(), header.begin(),
-                           [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })
+            || !std::equal(
+                kCapture.begin(), kCapture.end(), header.begin(),
+                [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })
             || header[4] != 0 || header[5] > 7)
             return 0;
         const std::int64_t headerLength = kHeaderSize + header[26];
@@ -233,8 +239,8 @@ std::int64_t SongFile::FindSongEnd()
         if (ReadAt(at, reinterpret_cast<char*>(page.data()), length) != length)
             return 0;
         const std::array<unsigned char, 4> stored = {page[22], page[23], page[24], page[25]};
-        ogg_page og{page.data(), static_cast<long>(headerLength),
-                    page.data() + headerLength, static_cast<long>(bodyLength)};
+        ogg_page og{page.data(), static_cast<long>(headerLength), page.data() + headerLength,
+                    static_cast<long>(bodyLength)};
         ogg_page_checksum_set(&og);
         return std::equal(stored.begin(), stored.end(), page.begin() + 22) ? length : 0;
     };

@@ -10,11 +10,11 @@ namespace kimbo {
 // The PCM format a device plays: interleaved signed little-endian samples.
 struct WaveFormat
 {
-    std::uint16_t formatTag = 0;     // 1: PCM; 0 in a format not set yet
-    std::uint16_t channels = 0;      // 1 or 2
+    std::uint16_t formatTag = 0; // 1: PCM; 0 in a format not set yet
+    std::uint16_t channels = 0; // 1 or 2
     std::uint32_t samplesPerSec = 0;
     std::uint32_t avgBytesPerSec = 0; // blockAlign × samplesPerSec
-    std::uint16_t blockAlign = 0;     // bytes per sample frame: bitsPerSample / 8 × channels
+    std::uint16_t blockAlign = 0; // bytes per sample frame: bitsPerSample / 8 × channels
     std::uint16_t bitsPerSample = 0;
 
     // A PCM format with block align and data rate worked out.
@@ -44,18 +44,19 @@ struct WaveBlockHeader
 inline constexpr std::uint32_t kBlockPrepared = 0x2;
 
 // Result codes of the operations: 0 is success.
-enum WaveResult : int {
+enum WaveResult : int
+{
     kWaveOk = 0,
-    kWaveError = 1,          // the sound system failed; its text tells why
-    kWaveBadDevice = 2,      // no output device can be opened
-    kWaveAllocated = 4,      // the output is taken by another open
+    kWaveError = 1, // the sound system failed; its text tells why
+    kWaveBadDevice = 2, // no output device can be opened
+    kWaveAllocated = 4, // the output is taken by another open
     kWaveInvalidHandle = 5,
     kWaveNoMemory = 7,
     kWaveBadErrorNumber = 9, // the code has no text
     kWaveInvalidParam = 11,
-    kWaveBadFormat = 32,     // the output cannot play that format
+    kWaveBadFormat = 32, // the output cannot play that format
     kWaveStillPlaying = 33,
-    kWaveUnprepared = 34,    // a block was written without being prepared
+    kWaveUnprepared = 34, // a block was written without being prepared
 };
 
 using WaveOutHandle = std::uint32_t;

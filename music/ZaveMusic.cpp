@@ -333,6 +333,8 @@ void TZaveMusicPlayer::SongEnd()
         Play(d->fileName);
 }
 
+// The accessors, one a line.
+// clang-format off
 bool TZaveMusicPlayer::Loop() const { return d->loop; }
 void TZaveMusicPlayer::setLoop(bool loop) { d->loop = loop; }
 bool TZaveMusicPlayer::Playing() const { return d->playing; }
@@ -344,6 +346,7 @@ const std::string& TZaveMusicPlayer::LengthText() const { return d->lengthText; 
 const std::string& TZaveMusicPlayer::BitrateText() const { return d->bitrateText; }
 const std::string& TZaveMusicPlayer::InstantBitrateText() const { return d->instantBitrateText; }
 const std::string& TZaveMusicPlayer::FileName() const { return d->fileName; }
+// clang-format on
 
 std::string OggErrorName(int code)
 {

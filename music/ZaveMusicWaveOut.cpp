@@ -24,7 +24,8 @@ class TWaveOut::Mailbox : public std::enable_shared_from_this<Mailbox>
 {
 public:
     Mailbox(TWaveOut* device, std::weak_ptr<Poster> poster)
-        : m_device(device), m_poster(std::move(poster))
+        : m_device(device)
+        , m_poster(std::move(poster))
     {
     }
 
@@ -104,10 +105,10 @@ void TWaveOut::SetFormat(bool stereo, std::uint32_t sampleRate, std::uint16_t bi
         Close();
     const WaveFormat format = WaveFormat::Pcm(stereo ? 2 : 1, sampleRate, bitsPerSample);
     if (const int r = m_backend->QueryFormat(format); r != kWaveOk) {
-        const std::string message = FormatText(
-            "Wave format not supported (%s; %.1f KHz; %d bits (%d kb/s) - waveOutOpen: ",
-            stereo ? "Stereo" : "Mono", sampleRate / 1000.0, int(bitsPerSample),
-            int(format.avgBytesPerSec * 8ull / 1000));
+        const std::string message =
+            FormatText("Wave format not supported (%s; %.1f KHz; %d bits (%d kb/s) - waveOutOpen: ",
+                       stereo ? "Stereo" : "Mono", sampleRate / 1000.0, int(bitsPerSample),
+                       int(format.avgBytesPerSec * 8ull / 1000));
         throw EWaveOut(message + ErrorText(r));
     }
     m_format = format;
@@ -254,8 +255,8 @@ std::size_t ReadSong(void* destination, std::size_t itemSize, std::size_t itemCo
     if (itemSize == 0 || itemCount == 0)
         return 0;
     try {
-        const std::int64_t got = Source(source)->Read(static_cast<char*>(destination),
-                                                      static_cast<std::int64_t>(itemSize * itemCount));
+        const std::int64_t got = Source(source)->Read(
+            static_cast<char*>(destination), static_cast<std::int64_t>(itemSize * itemCount));
         return got <= 0 ? 0 : static_cast<std::size_t>(got) / itemSize;
     } catch (...) {
         return 0;
@@ -268,17 +269,10 @@ int SeekSong(void* source, ogg_int64_t offset, int whence)
         SongFile* stream = Source(source);
         std::int64_t target = 0;
         switch (whence) {
-        case SEEK_SET:
-            target = offset;
-            break;
-        case SEEK_CUR:
-            target = stream->Pos() + offset;
-            break;
-        case SEEK_END:
-            target = stream->Size() + offset;
-            break;
-        default:
-            return 0;
+        case SEEK_SET: target = offset; break;
+        case SEEK_CUR: target = stream->Pos() + offset; break;
+        case SEEK_END: target = stream->Size() + offset; break;
+        default: return 0;
         }
         return stream->Seek(target) ? 0 : -1;
     } catch (...) {

@@ -23,7 +23,9 @@ bool Control::contains(int x, int y) const
     return SDL_PointInRect(&point, &m_geometry) == SDL_TRUE;
 }
 
-void Control::draw(SDL_Surface&, const SDL_Rect&) const {}
+void Control::draw(SDL_Surface&, const SDL_Rect&) const
+{
+}
 
 void Control::update(const SDL_Rect& area) const
 {

@@ -31,7 +31,10 @@ public:
     // Draws the part of the control that lies in `area` onto `target`, over what is there.
     virtual void draw(SDL_Surface& target, const SDL_Rect& area) const;
 
-    void setRepaint(std::function<void(const SDL_Rect&)> repaint) { m_repaint = std::move(repaint); }
+    void setRepaint(std::function<void(const SDL_Rect&)> repaint)
+    {
+        m_repaint = std::move(repaint);
+    }
 
 protected:
     // Asks for the control's place (or a part of the window) to be drawn again.

@@ -18,7 +18,8 @@ std::string xftDpi(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE
+        || info.subsystem != SDL_SYSWM_X11)
         return {};
     const char* resources = XResourceManagerString(info.info.x11.display);
     if (!resources)

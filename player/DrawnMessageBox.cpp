@@ -42,7 +42,8 @@ public:
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             const std::string line = text.substr(start, end - start);
-            m_lines.emplace_back(line.empty() ? nullptr : fontEngine().RenderUTF8_Blended(font, line.c_str(), Ink));
+            m_lines.emplace_back(
+                line.empty() ? nullptr : fontEngine().RenderUTF8_Blended(font, line.c_str(), Ink));
             start = end + 1;
         }
         m_ok.reset(fontEngine().RenderUTF8_Blended(font, "OK", Ink));
@@ -52,7 +53,8 @@ public:
             widest = std::max(widest, line ? line->w : 0);
         m_width = std::min(widest, 900) + 2 * Margin;
         m_height = int(m_lines.size()) * m_skip + 3 * Margin + ButtonHeight;
-        m_button = {(m_width - ButtonWidth) / 2, m_height - Margin - ButtonHeight, ButtonWidth, ButtonHeight};
+        m_button = {(m_width - ButtonWidth) / 2, m_height - Margin - ButtonHeight, ButtonWidth,
+                    ButtonHeight};
     }
 
     int width() const { return m_width; }
@@ -71,10 +73,11 @@ public:
             y += m_skip;
         }
         fill(target, m_button, Frame);
-        fill(target, {m_button.x + 1, m_button.y + 1, m_button.w - 2, m_button.h - 2}, {225, 225, 225, 255});
+        fill(target, {m_button.x + 1, m_button.y + 1, m_button.w - 2, m_button.h - 2},
+             {225, 225, 225, 255});
         if (m_ok) {
-            SDL_Rect place{m_button.x + (m_button.w - m_ok->w) / 2, m_button.y + (m_button.h - m_ok->h) / 2,
-                           m_ok->w, m_ok->h};
+            SDL_Rect place{m_button.x + (m_button.w - m_ok->w) / 2,
+                           m_button.y + (m_button.h - m_ok->h) / 2, m_ok->w, m_ok->h};
             SDL_BlitSurface(m_ok.get(), nullptr, &target, &place);
         }
     }
@@ -103,8 +106,7 @@ bool answers(const SDL_Event& event, Uint32 box, const SDL_Rect& button)
         return event.button.windowID == box && event.button.button == SDL_BUTTON_LEFT
             && SDL_PointInRect(&at, &button);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -112,20 +114,14 @@ bool answers(const SDL_Event& event, Uint32 box, const SDL_Rect& button)
 bool isForBox(const SDL_Event& event, Uint32 box)
 {
     switch (event.type) {
-    case SDL_WINDOWEVENT:
-        return event.window.windowID == box;
+    case SDL_WINDOWEVENT: return event.window.windowID == box;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.windowID == box;
-    case SDL_TEXTINPUT:
-        return event.text.windowID == box;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID == box;
+    case SDL_KEYUP: return event.key.windowID == box;
+    case SDL_TEXTINPUT: return event.text.windowID == box;
+    case SDL_MOUSEMOTION: return event.motion.windowID == box;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID == box;
-    default:
-        return false;
+    case SDL_MOUSEBUTTONUP: return event.button.windowID == box;
+    default: return false;
     }
 }
 
@@ -142,8 +138,9 @@ bool runBox(SDL_Window* parent, const std::string& caption, const std::string& t
         return false;
     const std::unique_ptr<TTF_Font, FontRelease> owned(font);
     const Box box(font, text);
-    const WindowPtr window(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            box.width(), box.height(), SDL_WINDOW_SHOWN));
+    const WindowPtr window(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, box.width(), box.height(),
+                                            SDL_WINDOW_SHOWN));
     if (!window)
         return false;
     if (parent)
@@ -162,7 +159,8 @@ bool runBox(SDL_Window* parent, const std::string& caption, const std::string& t
         if (answers(event, id, box.button()))
             break;
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == id
-            && (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN))
+            && (event.window.event == SDL_WINDOWEVENT_EXPOSED
+                || event.window.event == SDL_WINDOWEVENT_SHOWN))
             paint();
         if (!isForBox(event, id))
             forProgram.push_back(event);

@@ -120,15 +120,12 @@ void EventLoop::dispatch(const SDL_Event& event)
             if (event.type != PlayerEvents::type())
                 break;
             switch (event.user.code) {
-            case PlayerEvents::PostedCall:
-                SdlPoster::run(event);
-                break;
+            case PlayerEvents::PostedCall: SdlPoster::run(event); break;
             case PlayerEvents::CloseRequest:
                 if (m_window)
                     m_window->closeRequested();
                 break;
-            default:
-                break;
+            default: break;
             }
             break;
         }
@@ -142,20 +139,11 @@ void EventLoop::dispatch(const SDL_Event& event)
 void EventLoop::dispatchWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SHOWN:
-        m_window->shown();
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        m_window->exposed();
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        m_window->closeRequested();
-        break;
-    case SDL_WINDOWEVENT_LEAVE:
-        m_window->mouseLeft();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_SHOWN: m_window->shown(); break;
+    case SDL_WINDOWEVENT_EXPOSED: m_window->exposed(); break;
+    case SDL_WINDOWEVENT_CLOSE: m_window->closeRequested(); break;
+    case SDL_WINDOWEVENT_LEAVE: m_window->mouseLeft(); break;
+    default: break;
     }
 }
 

@@ -10,9 +10,9 @@
 namespace kimbo {
 
 // Waits for SDL's events and hands each to its handler: the window's (WindowEvents) or a
-// posted call (SdlPoster); runs the timers' ticks (SdlTimer) as they fall due. An error that escapes a handler is reported
-// through the window, and the loop goes on with the next event. After the events that arrived
-// together the window draws what changed.
+// posted call (SdlPoster); runs the timers' ticks (SdlTimer) as they fall due. An error that
+// escapes a handler is reported through the window, and the loop goes on with the next event. After
+// the events that arrived together the window draws what changed.
 class EventLoop
 {
 public:

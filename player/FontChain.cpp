@@ -66,8 +66,7 @@ FontChain::FontChain(const LabelFont& font, int scale)
     try {
         for (const FontFace& face : carriedFaces(font.carriedFolder))
             open(face);
-        while (m_faces.empty() && openNextFromCatalogue()) {
-        }
+        while (m_faces.empty() && openNextFromCatalogue()) { }
         if (m_faces.empty())
             throw std::runtime_error("Cannot read the font " + findFont(font.family, font.bold).path
                                      + ": " + SDL_GetError());
@@ -92,7 +91,8 @@ bool FontChain::open(const FontFace& face)
         if (sameFace(known.face, face))
             return false;
     }
-    TTF_Font* ttf = fontEngine().OpenFontIndexDPI(face.path.c_str(), m_size, face.index, m_dpi, m_dpi);
+    TTF_Font* ttf =
+        fontEngine().OpenFontIndexDPI(face.path.c_str(), m_size, face.index, m_dpi, m_dpi);
     if (!ttf)
         return false;
     // A face that is not bold by itself is drawn bold by thickening it.
@@ -112,8 +112,7 @@ bool FontChain::openNextFromCatalogue()
         m_next = Next::Fallbacks;
         open(findFont({}, m_font.bold));
         return true;
-    case Next::Fallbacks:
-        break;
+    case Next::Fallbacks: break;
     }
     return false;
 }
@@ -201,10 +200,9 @@ SurfacePtr FontChain::render(const std::vector<Run>& runs, SDL_Color color)
 {
     std::vector<SurfacePtr> parts;
     for (const Run& run : runs) {
-        parts.emplace_back(run.text.empty()
-                               ? nullptr
-                               : fontEngine().RenderUTF8_Blended(m_faces[run.face].ttf, run.text.c_str(),
-                                                        color));
+        parts.emplace_back(run.text.empty() ? nullptr
+                                            : fontEngine().RenderUTF8_Blended(
+                                                m_faces[run.face].ttf, run.text.c_str(), color));
     }
     // A line of the first face alone is drawn as it comes: the common case.
     if (parts.size() == 1 && runs.front().face == 0)

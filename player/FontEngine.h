@@ -9,20 +9,20 @@ namespace kimbo {
 // it are loaded when the first text is measured or drawn, not at start: they are a third of
 // the libraries the player would load before its window shows, and the first line comes a
 // tick after the window. The web build has them linked in.
-#define KIMBO_FONT_ENGINE_FUNCTIONS(F)                                                           \
-    F(Init)                                                                                      \
-    F(Quit)                                                                                      \
-    F(OpenFontIndex)                                                                             \
-    F(OpenFontIndexDPI)                                                                          \
-    F(CloseFont)                                                                                 \
-    F(SetFontStyle)                                                                              \
-    F(FontAscent)                                                                                \
-    F(FontHeight)                                                                                \
-    F(FontLineSkip)                                                                              \
-    F(FontFaceFamilyName)                                                                        \
-    F(FontFaceStyleName)                                                                         \
-    F(GlyphIsProvided32)                                                                         \
-    F(SizeUTF8)                                                                                  \
+#define KIMBO_FONT_ENGINE_FUNCTIONS(F)                                                             \
+    F(Init)                                                                                        \
+    F(Quit)                                                                                        \
+    F(OpenFontIndex)                                                                               \
+    F(OpenFontIndexDPI)                                                                            \
+    F(CloseFont)                                                                                   \
+    F(SetFontStyle)                                                                                \
+    F(FontAscent)                                                                                  \
+    F(FontHeight)                                                                                  \
+    F(FontLineSkip)                                                                                \
+    F(FontFaceFamilyName)                                                                          \
+    F(FontFaceStyleName)                                                                           \
+    F(GlyphIsProvided32)                                                                           \
+    F(SizeUTF8)                                                                                    \
     F(RenderUTF8_Blended)
 
 struct FontEngine

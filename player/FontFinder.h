@@ -11,8 +11,8 @@ struct FontFace
 {
     std::string path;
     int index = 0;
-    bool bold = false;   // the face is drawn bold by itself
-    std::string family;  // the family the face belongs to
+    bool bold = false; // the face is drawn bold by itself
+    std::string family; // the family the face belongs to
 };
 
 // The face of `family` (upper and lower case alike) in the asked weight, or the nearest
@@ -25,8 +25,7 @@ FontFace findFont(const std::string& family, bool bold);
 // the first of the catalogue's faces for the family, best first, that has the character and
 // is an outline font of the OpenType kind (TrueType or CFF outlines). Nothing when no such
 // face has it.
-std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
-                                         char32_t character);
+std::optional<FontFace> findFallbackFont(const std::string& family, bool bold, char32_t character);
 
 // Face `index` of a font file that need not be in the catalogue (a font the greeting carries),
 // described as the catalogue would describe it; nothing when the file holds no such face.

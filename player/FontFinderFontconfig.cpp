@@ -18,24 +18,24 @@ namespace {
 
 // The catalogue's functions, loaded with the catalogue when a font is first looked up: the
 // player's window shows before its first line needs a font.
-#define KIMBO_CATALOGUE_FUNCTIONS(F)                                                             \
-    F(Init)                                                                                      \
-    F(PatternCreate)                                                                             \
-    F(PatternDestroy)                                                                            \
-    F(PatternAddString)                                                                          \
-    F(PatternAddInteger)                                                                         \
-    F(PatternAddBool)                                                                            \
-    F(PatternGetString)                                                                          \
-    F(PatternGetInteger)                                                                         \
-    F(PatternGetBool)                                                                            \
-    F(PatternGetCharSet)                                                                         \
-    F(ConfigSubstitute)                                                                          \
-    F(DefaultSubstitute)                                                                         \
-    F(FontMatch)                                                                                 \
-    F(FontSort)                                                                                  \
-    F(FontSetDestroy)                                                                            \
-    F(StrCmpIgnoreCase)                                                                          \
-    F(FreeTypeQuery)                                                                             \
+#define KIMBO_CATALOGUE_FUNCTIONS(F)                                                               \
+    F(Init)                                                                                        \
+    F(PatternCreate)                                                                               \
+    F(PatternDestroy)                                                                              \
+    F(PatternAddString)                                                                            \
+    F(PatternAddInteger)                                                                           \
+    F(PatternAddBool)                                                                              \
+    F(PatternGetString)                                                                            \
+    F(PatternGetInteger)                                                                           \
+    F(PatternGetBool)                                                                              \
+    F(PatternGetCharSet)                                                                           \
+    F(ConfigSubstitute)                                                                            \
+    F(DefaultSubstitute)                                                                           \
+    F(FontMatch)                                                                                   \
+    F(FontSort)                                                                                    \
+    F(FontSetDestroy)                                                                              \
+    F(StrCmpIgnoreCase)                                                                            \
+    F(FreeTypeQuery)                                                                               \
     F(CharSetHasChar)
 
 struct Catalogue
@@ -186,8 +186,7 @@ FontFace findFont(const std::string& family, bool bold)
     return face;
 }
 
-std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
-                                         char32_t character)
+std::optional<FontFace> findFallbackFont(const std::string& family, bool bold, char32_t character)
 {
     // The catalogue's faces for a family, best first, are sorted once for the run; those that
     // add no character to the ones before them are left out.
@@ -197,7 +196,8 @@ std::optional<FontFace> findFallbackFont(const std::string& family, bool bold,
     auto known = sorted.find(key);
     if (known == sorted.end()) {
         startCatalogue();
-        const PatternPtr pattern = request(family.empty() ? std::string("sans-serif") : family, bold);
+        const PatternPtr pattern =
+            request(family.empty() ? std::string("sans-serif") : family, bold);
         FcResult result = FcResultNoMatch;
         FontSetPtr faces(fc().FontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
         known = sorted.emplace(key, std::move(faces)).first;

@@ -53,7 +53,8 @@ std::wstring wide(const std::string& text)
 
 bool sameName(const std::wstring& a, const std::wstring& b)
 {
-    return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE)
+        == CSTR_EQUAL;
 }
 
 std::wstring fontsFolder()
@@ -69,8 +70,9 @@ std::wstring fontsFolder()
 void readListedFaces(HKEY root, std::vector<ListedFace>& faces)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(root, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0,
-                      KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0, KEY_READ,
+                      &key)
+        != ERROR_SUCCESS)
         return;
     const std::wstring folder = fontsFolder();
     for (DWORD n = 0;; ++n) {
@@ -140,14 +142,15 @@ std::optional<FontFace> listedFace(const std::string& family, bool bold)
 
 // Sans faces, the first every Windows since Vista has, then those of older systems.
 constexpr std::array<std::string_view, 4> SansFamilies{"Segoe UI", "Arial", "Tahoma",
-                                                        "Microsoft Sans Serif"};
+                                                       "Microsoft Sans Serif"};
 
 // A system without any of those (Wine without its own fonts lists the host's): the first listed
 // outline face whose name says sans, else the first outline face at all.
 std::optional<FontFace> anyOutlineFace(bool bold)
 {
     const auto isOutline = [](const ListedFace& face) {
-        const std::wstring end = face.path.size() >= 4 ? face.path.substr(face.path.size() - 4) : L"";
+        const std::wstring end =
+            face.path.size() >= 4 ? face.path.substr(face.path.size() - 4) : L"";
         return sameName(end, L".ttf") || sameName(end, L".ttc") || sameName(end, L".otf");
     };
     const ListedFace* found = nullptr;
@@ -177,10 +180,10 @@ std::optional<FontFace> anyOutlineFace(bool bold)
 // The faces Windows draws the world's scripts with, looked through in this order for a
 // character the chosen faces lack.
 constexpr std::array<std::string_view, 16> FallbackFamilies{
-    "Segoe UI",        "Segoe UI Symbol",  "Segoe UI Emoji", "Segoe UI Historic",
-    "Microsoft YaHei", "Microsoft JhengHei", "Yu Gothic",    "Malgun Gothic",
-    "Nirmala UI",      "Leelawadee UI",    "Ebrima",         "Gadugi",
-    "Myanmar Text",    "Mongolian Baiti",  "Arial Unicode MS", "Tahoma"};
+    "Segoe UI",        "Segoe UI Symbol",    "Segoe UI Emoji",   "Segoe UI Historic",
+    "Microsoft YaHei", "Microsoft JhengHei", "Yu Gothic",        "Malgun Gothic",
+    "Nirmala UI",      "Leelawadee UI",      "Ebrima",           "Gadugi",
+    "Myanmar Text",    "Mongolian Baiti",    "Arial Unicode MS", "Tahoma"};
 
 // Whether GDI's face of `family` has a glyph for `character` (of the basic plane: GDI's glyph
 // lookup speaks UTF-16 units).
@@ -202,7 +205,7 @@ bool familyHas(const std::string& family, char32_t character)
         const wchar_t unit = wchar_t(character);
         WORD glyph = 0xFFFF;
         has = GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1
-              && glyph != 0xFFFF;
+            && glyph != 0xFFFF;
         SelectObject(dc, before);
         DeleteObject(font);
     }
@@ -263,9 +266,10 @@ std::optional<FontFace> faceOfFile(const std::string& path, int index)
     face.index = index;
     if (const char* family = fontEngine().FontFaceFamilyName(ttf))
         face.family = family;
-    const std::string style = fontEngine().FontFaceStyleName(ttf) ? fontEngine().FontFaceStyleName(ttf) : "";
+    const std::string style =
+        fontEngine().FontFaceStyleName(ttf) ? fontEngine().FontFaceStyleName(ttf) : "";
     face.bold = style.find("Bold") != std::string::npos || style.find("Black") != std::string::npos
-                || style.find("Heavy") != std::string::npos;
+        || style.find("Heavy") != std::string::npos;
     fontEngine().CloseFont(ttf);
     return face;
 }

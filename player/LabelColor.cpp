@@ -20,35 +20,35 @@ constexpr SDL_Color rgb(Uint8 r, Uint8 g, Uint8 b)
 // The system colours, $80000000 + index, as the classic desktop scheme paints them.
 const std::array<Rgb, 32> SystemColors = {
     rgb(200, 200, 200), // clScrollBar
-    rgb(0, 0, 0),       // clBackground
+    rgb(0, 0, 0), // clBackground
     rgb(153, 180, 209), // clActiveCaption
     rgb(191, 205, 219), // clInactiveCaption
     rgb(240, 240, 240), // clMenu
     rgb(255, 255, 255), // clWindow
     rgb(100, 100, 100), // clWindowFrame
-    rgb(0, 0, 0),       // clMenuText
-    rgb(0, 0, 0),       // clWindowText
-    rgb(0, 0, 0),       // clCaptionText
+    rgb(0, 0, 0), // clMenuText
+    rgb(0, 0, 0), // clWindowText
+    rgb(0, 0, 0), // clCaptionText
     rgb(180, 180, 180), // clActiveBorder
     rgb(244, 247, 252), // clInactiveBorder
     rgb(171, 171, 171), // clAppWorkspace
-    rgb(51, 153, 255),  // clHighlight
+    rgb(51, 153, 255), // clHighlight
     rgb(255, 255, 255), // clHighlightText
     rgb(240, 240, 240), // clBtnFace
     rgb(160, 160, 160), // clBtnShadow
     rgb(109, 109, 109), // clGrayText
-    rgb(0, 0, 0),       // clBtnText
-    rgb(67, 78, 84),    // clInactiveCaptionText
+    rgb(0, 0, 0), // clBtnText
+    rgb(67, 78, 84), // clInactiveCaptionText
     rgb(255, 255, 255), // clBtnHighlight
     rgb(105, 105, 105), // cl3DDkShadow
     rgb(227, 227, 227), // cl3DLight
-    rgb(0, 0, 0),       // clInfoText
+    rgb(0, 0, 0), // clInfoText
     rgb(255, 255, 225), // clInfoBk
-    std::nullopt,       // no colour
-    rgb(0, 102, 204),   // clHotLight
+    std::nullopt, // no colour
+    rgb(0, 102, 204), // clHotLight
     rgb(185, 209, 234), // clGradientActiveCaption
     rgb(215, 228, 242), // clGradientInactiveCaption
-    rgb(51, 153, 255),  // clMenuHighlight
+    rgb(51, 153, 255), // clMenuHighlight
     rgb(240, 240, 240), // clMenuBar
     rgb(240, 240, 240), // clForm
 };

@@ -4,7 +4,9 @@
 
 namespace kimbo {
 
-void prepareDisplayConnection() {}
+void prepareDisplayConnection()
+{
+}
 
 bool shapeOverhangs()
 {

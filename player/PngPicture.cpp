@@ -44,7 +44,9 @@ struct ErrorText
     longjmp(png_jmpbuf(png), 1);
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
+void ignoreWarning(png_structp, png_const_charp)
+{
+}
 
 // Where the channels of a 32-bit format lie.
 struct Packing
@@ -53,7 +55,10 @@ struct Packing
     bool alpha;
 
     explicit Packing(const SDL_PixelFormat& format)
-        : r(format.Rshift), g(format.Gshift), b(format.Bshift), a(format.Ashift)
+        : r(format.Rshift)
+        , g(format.Gshift)
+        , b(format.Bshift)
+        , a(format.Ashift)
         , alpha(format.Amask != 0)
     {
     }
@@ -179,7 +184,8 @@ SurfacePtr decodePng(const unsigned char* data, std::size_t size, const PngDecod
 
     std::vector<png_byte> row(std::size_t(width) * 4);
     for (int y = 0; y < int(height); ++y) {
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         reader.readRow(row.data());
         for (png_uint_32 x = 0; x < width; ++x) {
             const png_byte* p = row.data() + 4 * x;

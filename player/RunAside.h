@@ -8,8 +8,7 @@ namespace kimbo {
 
 // `work` on a thread of its own; where there are no threads (a web page), when its result is
 // first asked for.
-template <class Work>
-auto runAside(Work&& work)
+template <class Work> auto runAside(Work&& work)
 {
 #ifdef __EMSCRIPTEN__
     return std::async(std::launch::deferred, std::forward<Work>(work));

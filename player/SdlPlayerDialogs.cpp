@@ -33,7 +33,8 @@ SdlPlayerDialogs::SdlPlayerDialogs(std::string title)
 {
 }
 
-void SdlPlayerDialogs::showError(SDL_Window* parent, const std::string& caption, const std::string& text)
+void SdlPlayerDialogs::showError(SDL_Window* parent, const std::string& caption,
+                                 const std::string& text)
 {
     showBox(parent, caption, text);
 }

@@ -12,7 +12,8 @@ public:
     // the window the report is shown for).
     explicit SdlPlayerDialogs(std::string title);
 
-    void showError(SDL_Window* parent, const std::string& caption, const std::string& text) override;
+    void showError(SDL_Window* parent, const std::string& caption,
+                   const std::string& text) override;
     void reportError(SDL_Window* parent, const std::string& message) override;
 
 private:

@@ -84,8 +84,8 @@ bool SdlPlayerWindow::becomeShaped()
     if (m_shape.width() != now.x || m_shape.height() != now.y)
         return false;
     // SDL makes a shaped window off the screen until its shape is set; it is placed here.
-    WindowPtr shaped(SDL_CreateShapedWindow(title().c_str(), 0, 0, unsigned(now.x),
-                                            unsigned(now.y), SDL_WINDOW_HIDDEN));
+    WindowPtr shaped(SDL_CreateShapedWindow(title().c_str(), 0, 0, unsigned(now.x), unsigned(now.y),
+                                            SDL_WINDOW_HIDDEN));
     if (!shaped)
         return false;
     const SurfacePtr mask = m_shape.toMask();

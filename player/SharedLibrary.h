@@ -25,8 +25,7 @@ public:
 
     // Sets `function` to the library's function `name`; throws std::runtime_error when the
     // library lacks it.
-    template <typename Function>
-    void resolve(Function& function, const char* name) const
+    template <typename Function> void resolve(Function& function, const char* name) const
     {
         function = reinterpret_cast<Function>(address(name));
     }

@@ -57,16 +57,16 @@ Uint32 pixelAt(const SDL_Surface& surface, int x, int y)
     const int bytes = surface.format->BytesPerPixel;
     const auto* at = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch + x * bytes;
     switch (bytes) {
-    case 1:
-        return *at;
+    case 1: return *at;
     case 2: {
         Uint16 value;
         std::memcpy(&value, at, 2);
         return value;
     }
     case 3:
-        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? Uint32(at[0]) | Uint32(at[1]) << 8 | Uint32(at[2]) << 16
-                                               : Uint32(at[2]) | Uint32(at[1]) << 8 | Uint32(at[0]) << 16;
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN
+            ? Uint32(at[0]) | Uint32(at[1]) << 8 | Uint32(at[2]) << 16
+            : Uint32(at[2]) | Uint32(at[1]) << 8 | Uint32(at[0]) << 16;
     default: {
         Uint32 value;
         std::memcpy(&value, at, 4);
@@ -98,8 +98,8 @@ bool SkinRegion::contains(int x, int y) const
 
 SurfacePtr SkinRegion::toMask() const
 {
-    SurfacePtr mask = makeSurface(std::max(1, m_width), std::max(1, m_height),
-                                  SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr mask =
+        makeSurface(std::max(1, m_width), std::max(1, m_height), SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(mask.get(), nullptr, 0);
     const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
     for (const SDL_Rect& run : m_runs)
@@ -189,7 +189,8 @@ void extendEdges(SDL_Surface& bitmap, const SkinRegion& outline)
                 if (outline.contains(x, y))
                     continue;
                 // The outline's pixel this one continues: to its left, above it, or both.
-                for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {
+                for (const auto& [dx, dy] :
+                     {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {
                     if (x + dx >= 0 && y + dy >= 0 && outline.contains(x + dx, y + dy)) {
                         paints.push_back({{x, y, 1, 1}, pixelAt(bitmap, x + dx, y + dy)});
                         break;

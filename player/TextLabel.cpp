@@ -152,9 +152,8 @@ void TextLabel::layOut()
             const std::string measured = line.substr(0, characterBoundary(line, MaxMeasuredBytes));
             const int lineWidth = font.width(measured);
             width = std::max(width, lineWidth);
-            std::string shown = lineWidth <= visibleWidth
-                                    ? measured
-                                    : visiblePrefix(font, measured, visibleWidth);
+            std::string shown =
+                lineWidth <= visibleWidth ? measured : visiblePrefix(font, measured, visibleWidth);
             lastHeight = font.metrics(font.runs(shown)).height;
             extra = lastHeight - plainHeight;
             m_lines.push_back({std::move(shown), y});

@@ -48,7 +48,7 @@ private:
     struct Line
     {
         std::string text; // the part of the line that can be seen
-        int y = 0;        // from the label's top
+        int y = 0; // from the label's top
     };
 
     FontChain& loadedFont();

@@ -68,7 +68,8 @@ void Tooltip::draw(SDL_Surface& target, const SDL_Rect& area) const
         return;
     const SDL_Rect& box = geometry();
     SDL_FillRect(&target, &shown, SDL_MapRGB(target.format, Border.r, Border.g, Border.b));
-    const SDL_Rect inner{box.x + m_scale, box.y + m_scale, box.w - 2 * m_scale, box.h - 2 * m_scale};
+    const SDL_Rect inner{box.x + m_scale, box.y + m_scale, box.w - 2 * m_scale,
+                         box.h - 2 * m_scale};
     SDL_Rect innerShown;
     if (intersect(shown, inner, innerShown)) {
         SDL_FillRect(&target, &innerShown,

@@ -13,7 +13,8 @@ public:
     // `title` captions the standard report of errors: the program's name.
     explicit WebPlayerDialogs(std::string title);
 
-    void showError(SDL_Window* parent, const std::string& caption, const std::string& text) override;
+    void showError(SDL_Window* parent, const std::string& caption,
+                   const std::string& text) override;
     void reportError(SDL_Window* parent, const std::string& message) override;
 
 private:

@@ -19,11 +19,13 @@ void WebPlayerWindow::setSize(int width, int height)
 {
     SdlPlayerWindow::setSize(width, height);
     // The canvas has the window's pixels; the page lays it out at its design size.
-    EM_ASM({
-        var canvas = Module['canvas'];
-        canvas.style.width = ($0 / $2) + 'px';
-        canvas.style.height = ($1 / $2) + 'px';
-    }, width, height, m_scale);
+    EM_ASM(
+        {
+            var canvas = Module['canvas'];
+            canvas.style.width = ($0 / $2) + 'px';
+            canvas.style.height = ($1 / $2) + 'px';
+        },
+        width, height, m_scale);
 }
 
 void WebPlayerWindow::setShape(const SkinRegion& outline)
@@ -70,9 +72,10 @@ void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
         }
         Uint8* out = m_rgba.get();
         for (int y = inside.y; y < inside.y + inside.h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_pixels->pixels)
-                                                              + std::ptrdiff_t(y) * m_pixels->pitch);
-            const Uint8* opacity = cut ? m_opacity.data() + std::size_t(y) * std::size_t(m_pixels->w) : nullptr;
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(m_pixels->pixels) + std::ptrdiff_t(y) * m_pixels->pitch);
+            const Uint8* opacity =
+                cut ? m_opacity.data() + std::size_t(y) * std::size_t(m_pixels->w) : nullptr;
             for (int x = inside.x; x < inside.x + inside.w; ++x) {
                 const Uint32 pixel = row[x];
                 *out++ = Uint8(pixel >> 16);
@@ -81,11 +84,13 @@ void WebPlayerWindow::present(const std::vector<SDL_Rect>& areas)
                 *out++ = opacity ? opacity[x] : 255;
             }
         }
-        EM_ASM({
-            var context = Module['canvas'].getContext('2d');
-            var pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
-            context.putImageData(new ImageData(pixels, $3, $4), $1, $2);
-        }, m_rgba.get(), inside.x, inside.y, inside.w, inside.h);
+        EM_ASM(
+            {
+                var context = Module['canvas'].getContext('2d');
+                var pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
+                context.putImageData(new ImageData(pixels, $3, $4), $1, $2);
+            },
+            m_rgba.get(), inside.x, inside.y, inside.w, inside.h);
     }
 }
 

@@ -170,8 +170,8 @@ void TMainForm::FormCreate()
     }
     // Each step runs only when every one before it ran through; the first error is reported.
     const std::array steps = {
-        &TMainForm::loadScript, &TMainForm::setFrame,   &TMainForm::makeSkinTransparent,
-        &TMainForm::setShape,   &TMainForm::resetLines, &TMainForm::ReadScript,
+        &TMainForm::loadScript, &TMainForm::setFrame,        &TMainForm::makeSkinTransparent,
+        &TMainForm::setShape,   &TMainForm::resetLines,      &TMainForm::ReadScript,
         &TMainForm::startMusic, &TMainForm::prepareHugSheet,
     };
     m_creating = true;
@@ -184,7 +184,8 @@ void TMainForm::FormCreate()
 
 void TMainForm::showMissingScript()
 {
-    const std::string text = "Can't find a main script \"" + std::string(GreetingFolder::ScriptFileName)
+    const std::string text = "Can't find a main script \""
+        + std::string(GreetingFolder::ScriptFileName)
         + "\" ! \rTry to reinstall/unpack the greeting again.";
     m_platform.dialogs->showError(m_window->handle(), "Ooops!", text);
     // The close request is handled at the first turn of the event loop.
@@ -285,8 +286,9 @@ void TMainForm::readSetup()
 
 void TMainForm::startMusic()
 {
-    m_music = m_platform.sound ? std::make_unique<TZaveMusicPlayer>(m_platform.poster, m_platform.sound)
-                               : std::make_unique<TZaveMusicPlayer>(m_platform.poster);
+    m_music = m_platform.sound
+        ? std::make_unique<TZaveMusicPlayer>(m_platform.poster, m_platform.sound)
+        : std::make_unique<TZaveMusicPlayer>(m_platform.poster);
     if (isPlainFileName(m_songName)) {
         const std::string songPath = GreetingFolder::join(m_folder, m_songName);
         // A song that cannot be started is reported, and the greeting goes on without music:

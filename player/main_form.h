@@ -39,7 +39,8 @@ public:
         std::shared_ptr<kimbo::Poster> poster;
         int scale = 0; // device pixels per design pixel, 1 or 2; 0 asks the desktop
         // Makes the window, hidden, with a title and a size; unset: a desktop window.
-        std::function<std::unique_ptr<kimbo::PlayerWindow>(const std::string&, int, int)> makeWindow;
+        std::function<std::unique_ptr<kimbo::PlayerWindow>(const std::string&, int, int)>
+            makeWindow;
     };
 
     // Builds the window as designed, hidden, and runs the whole start-up (FormCreate) against

@@ -59,7 +59,8 @@ void WebGreeting::invite()
 {
     m_waiting = std::make_unique<kimbo::WebPlayerWindow>(m_app.title(), 1, 1, m_scale);
     kimbo::SurfacePtr skin = kimbo::PlayerArt::skin(m_scale, m_waiting->pixelFormat());
-    m_waiting->setShape(kimbo::regionFromBitmap(*skin, kimbo::keyColorOf(*skin), kimbo::SkinTolerance));
+    m_waiting->setShape(
+        kimbo::regionFromBitmap(*skin, kimbo::keyColorOf(*skin), kimbo::SkinTolerance));
     const SDL_Rect whole{0, 0, skin->w, skin->h};
     m_waiting->takePixels(std::move(skin));
     m_waiting->show();
@@ -77,7 +78,8 @@ void WebGreeting::start()
     platform.makeWindow = [this](const std::string&, int width, int height) {
         std::unique_ptr<kimbo::WebPlayerWindow> window = std::move(m_waiting);
         if (!window)
-            window = std::make_unique<kimbo::WebPlayerWindow>(m_app.title(), width, height, m_scale);
+            window =
+                std::make_unique<kimbo::WebPlayerWindow>(m_app.title(), width, height, m_scale);
         window->setSize(width, height);
         window->hide();
         return std::unique_ptr<kimbo::PlayerWindow>(std::move(window));
@@ -125,8 +127,8 @@ void WebGreeting::goodbye()
 
 void WebGreeting::report(const char* message)
 {
-    EM_ASM({ Module['kimboShowMessage'](UTF8ToString($0), UTF8ToString($1)); }, m_app.title().c_str(),
-           message);
+    EM_ASM({ Module['kimboShowMessage'](UTF8ToString($0), UTF8ToString($1)); },
+           m_app.title().c_str(), message);
 }
 
 std::unique_ptr<WebGreeting> greeting;
@@ -145,7 +147,8 @@ int main()
     try {
         greeting = std::make_unique<WebGreeting>();
     } catch (const std::exception& error) {
-        EM_ASM({ Module['kimboShowMessage']("Loving Kimbo Bear", UTF8ToString($0)); }, error.what());
+        EM_ASM({ Module['kimboShowMessage']("Loving Kimbo Bear", UTF8ToString($0)); },
+               error.what());
         return 1;
     }
     emscripten_set_main_loop([] { greeting->frame(); }, 0, 0);

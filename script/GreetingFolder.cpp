@@ -31,7 +31,7 @@ const std::vector<ShippedFile>& shippedFiles()
     // looks for a program's libraries in the program's folder first; the player is stored
     // beside the maker as Kimbo.dll. The build reads this table too (to lay the files beside the
     // maker, install and package them): keep one entry per line in this form.
-    static const std::vector<ShippedFile> files {
+    static const std::vector<ShippedFile> files{
         {System::Linux, "libvorbis.so.0", "libvorbis.so.0", false},
         {System::Linux, "libvorbisfile.so.3", "libvorbisfile.so.3", false},
         {System::Linux, "libogg.so.0", "libogg.so.0", false},

@@ -31,10 +31,10 @@ enum class System
 // One file the maker copies from beside itself into the greeting folder.
 struct ShippedFile
 {
-    System system;      // the system whose player loads or is the file
+    System system; // the system whose player loads or is the file
     std::string source; // the file's name beside the maker
     std::string target; // its name in the greeting folder
-    bool executable;    // the player program, started by the friend
+    bool executable; // the player program, started by the friend
 };
 
 // Every system's files, in the order the maker copies them: for each system the libraries its

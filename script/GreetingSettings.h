@@ -52,7 +52,7 @@ void fillGreetingScript(ScriptDocument& document, const GreetingSettings& settin
 // What the player takes from `setup`: each value that is present, as the player applies it.
 struct GreetingSetup
 {
-    std::optional<std::int32_t> timer;    // milliseconds (the number's lower 32 bits)
+    std::optional<std::int32_t> timer; // milliseconds (the number's lower 32 bits)
     std::optional<std::string> songName;
     std::optional<std::string> fontName;
     std::optional<std::int32_t> fontSize; // points (the number's lower 32 bits)

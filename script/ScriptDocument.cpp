@@ -32,7 +32,6 @@ std::string quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
-
 // Reads a regular file whole. Only regular files are read, and opening never waits: a FIFO or a
 // device under the script's name is refused, even when it replaced the file just before.
 bool readWholeFile(const std::string& path, std::string& bytes)
@@ -51,7 +50,9 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
         // Read to the end, whatever the size said: the file may grow or shrink meanwhile.

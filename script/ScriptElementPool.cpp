@@ -61,7 +61,7 @@ void ScriptElementPool::refill()
         block = m_blocks.back().get();
     }
     for (std::size_t i = SlotsPerBlock; i-- > 0;) {
-        auto* slot = new (block + i * SlotSize) FreeSlot {freeSlots};
+        auto* slot = new (block + i * SlotSize) FreeSlot{freeSlots};
         freeSlots = slot;
     }
 }
@@ -89,7 +89,7 @@ void ScriptElementPool::release(void* memory, std::size_t size) noexcept
     // telling apart from them: the program is ending.
     if (poolGone)
         return;
-    freeSlots = new (memory) FreeSlot {freeSlots};
+    freeSlots = new (memory) FreeSlot{freeSlots};
 }
 
 } // namespace kimbo

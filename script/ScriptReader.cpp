@@ -38,17 +38,23 @@ bool isBlank(char c)
 bool isPrologFiller(char c)
 {
     switch (static_cast<unsigned char>(c)) {
-    case ' ': case '\t': case '\r': case '\n': case 0: case 239: case 187: case 191: case 254:
-    case 255:
-        return true;
-    default:
-        return false;
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case 0:
+    case 239:
+    case 187:
+    case 191:
+    case 254:
+    case 255: return true;
+    default: return false;
     }
 }
 
 // For every byte, whether it ends an element's name: whitespace, "/", ">" and "<".
 constexpr std::array<bool, 256> NameEnds = [] {
-    std::array<bool, 256> ends {};
+    std::array<bool, 256> ends{};
     for (char c : {' ', '\t', '\r', '\n', '/', '>', '<'})
         ends[static_cast<unsigned char>(c)] = true;
     return ends;
@@ -71,7 +77,7 @@ bool isQuote(char c)
 
 // The value of every byte as a hexadecimal digit, 255 for bytes that are none.
 constexpr std::array<unsigned char, 256> HexDigits = [] {
-    std::array<unsigned char, 256> value {};
+    std::array<unsigned char, 256> value{};
     value.fill(255);
     for (int i = 0; i < 10; ++i)
         value[static_cast<std::size_t>('0' + i)] = static_cast<unsigned char>(i);
@@ -154,8 +160,7 @@ const char* decodeReference(const char* amp, const char* end, char& byte)
         if (isWord(name, end, "quot"))
             return name + 5;
         break;
-    default:
-        break;
+    default: break;
     }
     return nullptr;
 }
@@ -252,8 +257,8 @@ constexpr std::string_view StylesheetEnd = "Invalid Stylesheet: Unexpected end o
 struct ScriptReader::Open
 {
     ScriptElement* element;
-    std::string_view rawName;  // the name as the start tag spells it
-    const char* firstText;     // the first byte of text other than whitespace in its content
+    std::string_view rawName; // the name as the start tag spells it
+    const char* firstText; // the first byte of text other than whitespace in its content
 };
 
 ScriptReader::ScriptReader(std::string_view bytes)
@@ -552,8 +557,7 @@ std::unique_ptr<ScriptElement> ScriptReader::readRoot()
     for (;;) {
         Open& top = open.back();
         ScriptElement& element = *top.element;
-        const auto* tag =
-            static_cast<const char*>(std::memchr(m_p, '<', left()));
+        const auto* tag = static_cast<const char*>(std::memchr(m_p, '<', left()));
         const char* const textEnd = tag ? tag : m_end;
         if (textEnd != m_p) {
             if (!top.firstText)
@@ -583,11 +587,8 @@ std::unique_ptr<ScriptElement> ScriptReader::readRoot()
             else
                 readComment();
             continue;
-        case '?':
-            skipInstruction();
-            continue;
-        default:
-            break;
+        case '?': skipInstruction(); continue;
+        default: break;
         }
 
         // A child element: the content so far must have been whitespace, which is dropped.

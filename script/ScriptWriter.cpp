@@ -13,8 +13,8 @@ constexpr std::string_view LineEnd = "\r\n";
 // For every byte, the text the writer puts in its place; empty for bytes written as they are.
 struct EscapeTable
 {
-    std::array<std::string_view, 256> text {};
-    std::array<char, 256 * 6> storage {};
+    std::array<std::string_view, 256> text{};
+    std::array<char, 256 * 6> storage{};
 
     EscapeTable()
     {
@@ -67,7 +67,7 @@ void appendEndTag(std::string& out, std::string_view name)
 std::size_t estimateSize(const ScriptElement& root)
 {
     std::size_t size = 64;
-    std::vector<const ScriptElement*> pending {&root};
+    std::vector<const ScriptElement*> pending{&root};
     while (!pending.empty()) {
         const ScriptElement* element = pending.back();
         pending.pop_back();

@@ -13,7 +13,7 @@ namespace {
 
 constexpr Color SystemColor = static_cast<Color>(0x80000000u);
 
-constexpr std::array<ColorName, 107> ColorNames {{
+constexpr std::array<ColorName, 107> ColorNames{{
     {"clBlack", 0x00000000},
     {"clMaroon", 0x00000080},
     {"clGreen", 0x00008000},
@@ -148,7 +148,9 @@ bool parseInteger(std::string_view text, std::int64_t& value, int& base)
     base = 10;
     if (i < n) {
         switch (text[i]) {
-        case '$': case 'x': case 'X':
+        case '$':
+        case 'x':
+        case 'X':
             base = 16;
             ++i;
             break;
@@ -166,8 +168,7 @@ bool parseInteger(std::string_view text, std::int64_t& value, int& base)
                 i += 2;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (i == n)

@@ -9,9 +9,8 @@
 int main(int argc, char** argv)
 {
     KimboApplication app(argc, argv);
-    KimboApplication::setReporter([](const QString& message) {
-        std::cerr << "reported: " << message.toStdString() << '\n';
-    });
+    KimboApplication::setReporter(
+        [](const QString& message) { std::cerr << "reported: " << message.toStdString() << '\n'; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,14 +6,18 @@
 
 namespace {
 
-struct Resource {
+struct Resource
+{
     const char* name;
     const char* path;
     int width;
     int height;
 };
 
-void PrintTo(const Resource& resource, std::ostream* out) { *out << resource.path; }
+void PrintTo(const Resource& resource, std::ostream* out)
+{
+    *out << resource.path;
+}
 
 const Resource kResources[] = {
     {"maker_bear", ":/kimbo/maker/bear.png", 89, 96},
@@ -33,7 +37,9 @@ const Resource kResources[] = {
     {"button_browse", ":/kimbo/maker/buttons/browse.png", 16, 16},
 };
 
-class ResourceTest : public ::testing::TestWithParam<Resource> {};
+class ResourceTest : public ::testing::TestWithParam<Resource>
+{
+};
 
 TEST_P(ResourceTest, LoadsAtItsSizeAndIsNotBlank)
 {

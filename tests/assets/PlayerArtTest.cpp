@@ -55,8 +55,10 @@ struct Picture
 };
 
 const Picture kPictures[] = {
-    {"skin", [](int scale) { return kimbo::PlayerArt::skin(scale, WindowFormat); }, 375, 284, false},
-    {"bear", [](int scale) { return kimbo::PlayerArt::bear(scale, WindowFormat); }, 1500, 225, true},
+    {"skin", [](int scale) { return kimbo::PlayerArt::skin(scale, WindowFormat); }, 375, 284,
+     false},
+    {"bear", [](int scale) { return kimbo::PlayerArt::bear(scale, WindowFormat); }, 1500, 225,
+     true},
     {"hug", [](int scale) { return kimbo::PlayerArt::hug(scale, WindowFormat); }, 900, 225, true},
 };
 
@@ -121,7 +123,8 @@ TEST_P(SkinTest, CornersAreMagenta)
 {
     const int right = skin->w - 1;
     const int bottom = skin->h - 1;
-    for (const SDL_Point corner : {SDL_Point{0, 0}, SDL_Point{right, 0}, SDL_Point{0, bottom}, SDL_Point{right, bottom}})
+    for (const SDL_Point corner :
+         {SDL_Point{0, 0}, SDL_Point{right, 0}, SDL_Point{0, bottom}, SDL_Point{right, bottom}})
         EXPECT_TRUE(isMagenta(pixel(*skin, corner.x, corner.y))) << corner.x << "," << corner.y;
 }
 
@@ -138,7 +141,8 @@ TEST_P(SkinTest, EveryPixelIsExactMagentaOrSkinFarFromIt)
                 continue;
             }
             const bool nearMagenta = p.r >= 0xC0 && p.g <= 0x50 && p.b >= 0xC0;
-            ASSERT_FALSE(nearMagenta) << "at " << x << "," << y << ": " << p.r << "," << p.g << "," << p.b;
+            ASSERT_FALSE(nearMagenta)
+                << "at " << x << "," << y << ": " << p.r << "," << p.g << "," << p.b;
         }
     }
     EXPECT_GT(outside, 0);
@@ -147,14 +151,16 @@ TEST_P(SkinTest, EveryPixelIsExactMagentaOrSkinFarFromIt)
 // The controls drawn over the skin need the right things under them.
 TEST_P(SkinTest, ScreenLiesUnderTheBearAndTheTextAndIsDark)
 {
-    for (const SDL_Point at : {SDL_Point{30, 30}, SDL_Point{158, 128}, SDL_Point{32, 262}, SDL_Point{300, 262},
-                               SDL_Point{290, 240}, SDL_Point{160, 250}}) {
+    for (const SDL_Point at : {SDL_Point{30, 30}, SDL_Point{158, 128}, SDL_Point{32, 262},
+                               SDL_Point{300, 262}, SDL_Point{290, 240}, SDL_Point{160, 250}}) {
         EXPECT_LT(gray(pixel(*skin, at.x * scale(), at.y * scale())), 70)
             << "screen not dark at " << at.x << "," << at.y;
     }
     // The sound and exit areas are on the cabinet, inside the outline.
-    for (const SDL_Point at : {SDL_Point{306, 40}, SDL_Point{353, 137}, SDL_Point{312, 160}, SDL_Point{345, 193}})
-        EXPECT_FALSE(isMagenta(pixel(*skin, at.x * scale(), at.y * scale()))) << at.x << "," << at.y;
+    for (const SDL_Point at :
+         {SDL_Point{306, 40}, SDL_Point{353, 137}, SDL_Point{312, 160}, SDL_Point{345, 193}})
+        EXPECT_FALSE(isMagenta(pixel(*skin, at.x * scale(), at.y * scale())))
+            << at.x << "," << at.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SkinTest, ::testing::Values(1, 2),
@@ -233,7 +239,8 @@ TEST_P(SheetTest, TheOrdinarySizeMatchesTheDoubleOneAveraged)
             if (!opaque)
                 continue;
             ++compared;
-            difference += std::abs(pixel(*once, x, y).r - r / 4) + std::abs(pixel(*once, x, y).g - g / 4);
+            difference +=
+                std::abs(pixel(*once, x, y).r - r / 4) + std::abs(pixel(*once, x, y).g - g / 4);
         }
     }
     ASSERT_GT(compared, 1000);
@@ -241,8 +248,10 @@ TEST_P(SheetTest, TheOrdinarySizeMatchesTheDoubleOneAveraged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest,
-                         ::testing::Values(PictureAtScale{kPictures[1], 1}, PictureAtScale{kPictures[1], 2},
-                                           PictureAtScale{kPictures[2], 1}, PictureAtScale{kPictures[2], 2}),
+                         ::testing::Values(PictureAtScale{kPictures[1], 1},
+                                           PictureAtScale{kPictures[1], 2},
+                                           PictureAtScale{kPictures[2], 1},
+                                           PictureAtScale{kPictures[2], 2}),
                          [](const auto& info) { return nameOf(info.param); });
 
 namespace {

@@ -43,7 +43,10 @@ struct Mask
     int w = 0;
     int h = 0;
     std::vector<bool> on;
-    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[std::size_t(y * w + x)]; }
+    bool at(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < w && y < h && on[std::size_t(y * w + x)];
+    }
     int count() const { return int(std::count(on.begin(), on.end(), true)); }
 };
 
@@ -57,14 +60,16 @@ Mask limeText(const QImage& window)
     for (int y = PlayerScreen::LineTop - 8; y < mask.h; ++y)
         for (int x = 0; x < mask.w; ++x) {
             const QRgb p = window.pixel(x, y);
-            mask.on[std::size_t(y * mask.w + x)] = qGreen(p) > 150 && qRed(p) < 110 && qBlue(p) < 110;
+            mask.on[std::size_t(y * mask.w + x)] =
+                qGreen(p) > 150 && qRed(p) < 110 && qBlue(p) < 110;
         }
     return mask;
 }
 
 // `text` drawn by SDL2_ttf from the font file, as the player's label places it: at the line's
 // corner, at the player's size (points at 96 dots per inch), thickened when `thicken`.
-Mask rendered(const std::string& fontFile, const QString& text, bool thicken, int windowW, int windowH)
+Mask rendered(const std::string& fontFile, const QString& text, bool thicken, int windowW,
+              int windowH)
 {
     Mask mask;
     mask.w = windowW;
@@ -81,7 +86,8 @@ Mask rendered(const std::string& fontFile, const QString& text, bool thicken, in
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
             for (int y = 0; y < argb->h; ++y)
                 for (int x = 0; x < argb->w; ++x) {
-                    const auto* row = static_cast<const Uint32*>(argb->pixels) + y * argb->pitch / 4;
+                    const auto* row =
+                        static_cast<const Uint32*>(argb->pixels) + y * argb->pitch / 4;
                     const int wx = PlayerScreen::LineLeft + x;
                     const int wy = PlayerScreen::LineTop + y;
                     if (wx < mask.w && wy < mask.h)
@@ -178,7 +184,8 @@ TEST_F(CarriedFontEndToEnd, ThePlayerShowsTheCarriedFaceWhereTheFontCatalogueHas
     keep(first, "player-carried-font.png");
     const Mask shownLatin = limeText(first);
     const double carriedFace =
-        overlap(shownLatin, rendered(carried(0).toStdString(), Latin, false, first.width(), first.height()));
+        overlap(shownLatin,
+                rendered(carried(0).toStdString(), Latin, false, first.width(), first.height()));
     const double sansFace = overlap(
         shownLatin, rendered(findFont({}, true).path, Latin, false, first.width(), first.height()));
     EXPECT_GT(carriedFace, 0.7) << "against the desktop's sans face: " << sansFace;
@@ -193,8 +200,9 @@ TEST_F(CarriedFontEndToEnd, ThePlayerShowsTheCarriedFaceWhereTheFontCatalogueHas
     });
     ASSERT_FALSE(second.isNull()) << "the Chinese line was not shown; " << player.story();
     keep(second, "player-carried-cjk.png");
-    const double chineseFace = overlap(
-        limeText(second), rendered(carried(1).toStdString(), Chinese, true, second.width(), second.height()));
+    const double chineseFace =
+        overlap(limeText(second),
+                rendered(carried(1).toStdString(), Chinese, true, second.width(), second.height()));
     EXPECT_GT(chineseFace, 0.6);
 }
 

@@ -1,10 +1,10 @@
 // The fonts a greeting carries: the faces that draw its lines, cut down to the characters each
 // draws, in the order the player tries them; fonts whose licence forbids it stay behind and
 // the status line says so; fonts of an earlier make that the new lines don't need go.
+#include "GreetingFonts.h"
 #include "FontChain.h"
 #include "FontFinder.h"
 #include "GreetingFolder.h"
-#include "GreetingFonts.h"
 #include "MakerFixture.h"
 #include "PrivateFonts.h"
 
@@ -84,8 +84,8 @@ struct CarryCase
     const char* name;
     std::string family;
     std::vector<std::string> lines;
-    std::vector<std::string> carried;  // the carried files' families, in order
-    std::string elsewhere;             // characters no carried font may hold
+    std::vector<std::string> carried; // the carried files' families, in order
+    std::string elsewhere; // characters no carried font may hold
     friend void PrintTo(const CarryCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -102,9 +102,15 @@ const CarryCase kCarryCases[] = {
     {"LatinInAnInstalledFamily", Sans, LatinLines, {Sans}, "QZxj\xE4\xB8\xAD"},
     {"LatinInTheTahomaThatIsNotThere", "Tahoma", LatinLines, {Sans}, "QZxj"},
     {"LatinInAPrivateFamily", Private, LatinLines, {Private}, "QZxj"},
-    {"AChineseLineTakesTheFallbackFace", Sans, with(LatinLines, Cjk), {Sans, CjkFamily},
+    {"AChineseLineTakesTheFallbackFace",
+     Sans,
+     with(LatinLines, Cjk),
+     {Sans, CjkFamily},
      "QZxj\xE4\xB8\xAD"},
-    {"APrivateFamilyWithAChineseLine", Private, with(LatinLines, Cjk), {Private, CjkFamily},
+    {"APrivateFamilyWithAChineseLine",
+     Private,
+     with(LatinLines, Cjk),
+     {Private, CjkFamily},
      "QZ\xE4\xB8\xAD"},
     {"OnlyChineseStillCarriesTheFontFirst", Private, {Cjk}, {Private, CjkFamily}, "a"},
 };
@@ -130,7 +136,8 @@ TEST_P(CarriedFonts, HoldTheGlyphsOfEveryLineInTheOrderThePlayerTriesThem)
     for (std::size_t i = 0; i < fonts.carried.size(); ++i) {
         const CarriedFont& carried = fonts.carried[i];
         EXPECT_EQ(carried.name, carriedName(i));
-        const std::string path = folder.filePath(QString::fromStdString(carried.name)).toStdString();
+        const std::string path =
+            folder.filePath(QString::fromStdString(carried.name)).toStdString();
         std::ofstream(path, std::ios::binary) << carried.bytes;
         read.push_back(std::make_unique<ReadFont>(path));
         ASSERT_TRUE(read.back()->readable()) << carried.name;
@@ -162,7 +169,8 @@ TEST(CarriedFontSize, ALatinGreetingCarriesAFontUnder100KilobytesOfAMuchLargerFi
 {
     std::vector<std::string> lines;
     for (int i = 0; i < 50; ++i)
-        lines.push_back("Line " + std::to_string(i) + ": Happy birthday, Anna! Caf\xC3\xA9 & <cake>");
+        lines.push_back("Line " + std::to_string(i)
+                        + ": Happy birthday, Anna! Caf\xC3\xA9 & <cake>");
     LabelFont font;
     font.family = Sans;
     font.setPointSize(11);
@@ -264,8 +272,8 @@ TEST_F(MakeWithFonts, AMakeReplacesAndRemovesTheFontsOfAnEarlierOne)
     makeInto(greeting.path());
     ASSERT_EQ(fontFiles().size(), 2);
     // A font file of the last fixed name, as from a make with many scripts.
-    const QString last =
-        greeting.filePath(QString::fromStdString(carriedName(GreetingFolder::CarriedFontNames.size() - 1)));
+    const QString last = greeting.filePath(
+        QString::fromStdString(carriedName(GreetingFolder::CarriedFontNames.size() - 1)));
     {
         QFile stale(last);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));

@@ -1,7 +1,7 @@
 // The greeting as one web page: the page template beside the maker filled with the files the
 // player reads, written by the greeting folder's own writing.
-#include "GreetingFolder.h"
 #include "GreetingPage.h"
+#include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
 #include "MakerTestFiles.h"
@@ -76,12 +76,14 @@ TEST_F(GreetingPageTest, HoldsTheScriptTheCarriedFontAndTheSongAndNoProgram)
     settings.songName = song.toStdString();
 
     const WrittenGreeting written = make(elsewhere.filePath(song));
-    EXPECT_TRUE(written.failures.isEmpty()) << written.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(written.failures.isEmpty())
+        << written.failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(written.files.last(), pageName());
 
     const QByteArray page = readAll(greeting.filePath(pageName()));
     const QMap<QString, QByteArray> inside = filesInPage(page);
-    QStringList expected{"kimbo.script", shipped(std::string(GreetingFolder::CarriedFontNames[0])), song};
+    QStringList expected{"kimbo.script", shipped(std::string(GreetingFolder::CarriedFontNames[0])),
+                         song};
     expected.sort();
     EXPECT_EQ(inside.keys(), expected);
     for (auto file = inside.begin(); file != inside.end(); ++file)

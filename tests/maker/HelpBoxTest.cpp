@@ -23,8 +23,7 @@ protected:
         help = new THelpBox(dialogs, form.get());
         form->setHelpBox(help);
     }
-    template <class Widget = QWidget>
-    Widget* helpControl(const char* name) const
+    template <class Widget = QWidget> Widget* helpControl(const char* name) const
     {
         auto* widget = help->findChild<Widget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -114,7 +113,8 @@ TEST_F(HelpBoxTest, TheReferralsAreShortLinksOfSevenLettersAndDigits)
     const QRegularExpression form(QStringLiteral("^https?://[a-z0-9.-]+/[A-Za-z0-9]{7}$"));
     EXPECT_TRUE(form.match(QString::fromLatin1(kimbo::MakerLinks::Referral1)).hasMatch());
     EXPECT_TRUE(form.match(QString::fromLatin1(kimbo::MakerLinks::Referral2)).hasMatch());
-    EXPECT_NE(QString::fromLatin1(kimbo::MakerLinks::Referral1), QString::fromLatin1(kimbo::MakerLinks::Referral2));
+    EXPECT_NE(QString::fromLatin1(kimbo::MakerLinks::Referral1),
+              QString::fromLatin1(kimbo::MakerLinks::Referral2));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The editor window: initial state, the line list and its buttons, Load, and the text style.
 #include "ColorButton.h"
-#include "MakerLinks.h"
 #include "MakerFixture.h"
+#include "MakerLinks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,11 +65,10 @@ TEST_F(MainFormTest, StartsWithTheDesignsContentAndState)
 
 TEST_F(MainFormTest, TabVisitsTheControlsInTheDesignsOrder)
 {
-    const QStringList expected{"TexSize",    "Button1",      "StringSpeed", "SongEdit",
-                               "BitBtn1",    "PlayBtn",      "PauseBtn",    "TheStrings",
-                               "StringLine", "BitBtn2",      "DelLine",     "MoveLineUp",
-                               "MoveLineDown", "BitBtn5",    "MakeExe",     "BoldBox",
-                               "BitBtn7",    "BitBtn8",      "BitBtn9",     "RepeatSong"};
+    const QStringList expected{"TexSize", "Button1",    "StringSpeed",  "SongEdit",   "BitBtn1",
+                               "PlayBtn", "PauseBtn",   "TheStrings",   "StringLine", "BitBtn2",
+                               "DelLine", "MoveLineUp", "MoveLineDown", "BitBtn5",    "MakeExe",
+                               "BoldBox", "BitBtn7",    "BitBtn8",      "BitBtn9",    "RepeatSong"};
     QStringList order;
     QWidget* widget = control("TexSize");
     do {

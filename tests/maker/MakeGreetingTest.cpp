@@ -6,8 +6,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <cctype>
@@ -56,7 +56,8 @@ protected:
     // The script, the shipped files and the carried font, without a song.
     QStringList greetingFiles() const
     {
-        QStringList names{"kimbo.script", shipped(std::string(GreetingFolder::CarriedFontNames[0]))};
+        QStringList names{"kimbo.script",
+                          shipped(std::string(GreetingFolder::CarriedFontNames[0]))};
         for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
             names << shipped(file.target);
         names.sort();
@@ -148,7 +149,8 @@ TEST_F(MakeGreetingTest, MakingTwiceReplacesEverythingAndKeepsTheFirstSong)
     addLine("only");
     makeInto(greeting.path());
 
-    QStringList expected = greetingFiles() << "first.ogg" << "second.ogg";
+    QStringList expected = greetingFiles() << "first.ogg"
+                                           << "second.ogg";
     expected.sort();
     EXPECT_EQ(filesIn(greeting.path()), expected);
     EXPECT_EQ(readAll(greeting.filePath(shipped(player.target))), "a newer player");
@@ -237,7 +239,8 @@ TEST_P(MissingBesideTheMaker, RefusesToMakeAGreetingAndNamesTheFile)
     EXPECT_TRUE(text.contains(shipped(file.source))) << text.toStdString();
     for (const GreetingFolder::ShippedFile& other : GreetingFolder::shippedFiles()) {
         if (&other != &file) {
-            EXPECT_FALSE(text.contains(QLatin1Char('\n') + shipped(other.source) + QLatin1Char('\n')))
+            EXPECT_FALSE(
+                text.contains(QLatin1Char('\n') + shipped(other.source) + QLatin1Char('\n')))
                 << text.toStdString();
         }
     }
@@ -250,7 +253,8 @@ TEST_P(MissingBesideTheMaker, RefusesToMakeAGreetingAndNamesTheFile)
 INSTANTIATE_TEST_SUITE_P(EachShippedFile, MissingBesideTheMaker,
                          ::testing::Range<std::size_t>(0, GreetingFolder::shippedFiles().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             std::string name = GreetingFolder::shippedFiles().at(info.param).source;
+                             std::string name =
+                                 GreetingFolder::shippedFiles().at(info.param).source;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

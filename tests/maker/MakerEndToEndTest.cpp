@@ -94,13 +94,15 @@ protected:
     void expectItPlays(const std::function<void()>& whileALineShows = {})
     {
         int lime = 0;
-        const bool shown = player.waitWhileRunning([&] {
-            const QImage window = player.window();
-            lime = window.isNull() ? 0 : limePixels(window);
-            if (lime > 50 && !keepShotAs.isEmpty())
-                window.save(keepShotAs);
-            return lime > 50;
-        }, WaitMs);
+        const bool shown = player.waitWhileRunning(
+            [&] {
+                const QImage window = player.window();
+                lime = window.isNull() ? 0 : limePixels(window);
+                if (lime > 50 && !keepShotAs.isEmpty())
+                    window.save(keepShotAs);
+                return lime > 50;
+            },
+            WaitMs);
         EXPECT_TRUE(shown) << "no line in the text line (" << lime << " lime pixels); "
                            << player.story();
         ASSERT_EQ(player.state(), QProcess::Running) << player.story();
@@ -110,11 +112,14 @@ protected:
         const std::string pcm = DecodeTestSong(song.toStdString());
         ASSERT_FALSE(pcm.empty());
         std::string written;
-        EXPECT_TRUE(player.waitWhileRunning([&] {
-            written = ReadFileBytes(audio.toStdString());
-            return written.find(pcm) != std::string::npos;
-        }, WaitMs)) << written.size()
-            << " bytes reached the output, the song has " << pcm.size() << "; " << player.story();
+        EXPECT_TRUE(player.waitWhileRunning(
+            [&] {
+                written = ReadFileBytes(audio.toStdString());
+                return written.find(pcm) != std::string::npos;
+            },
+            WaitMs))
+            << written.size() << " bytes reached the output, the song has " << pcm.size() << "; "
+            << player.story();
 
         const QString id = player.windowId();
         ASSERT_FALSE(id.isEmpty()) << player.story();
@@ -166,13 +171,14 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     const QString moved = QDir(elsewhere.path()).filePath(QStringLiteral("for you"));
     ASSERT_TRUE(QDir().rename(greeting.path(), moved));
 
-    startPlayer(moved, {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
-                        QStringLiteral("-c"), QString::fromLatin1(FriendsDesktop),
-                        QStringLiteral("sh")});
+    startPlayer(moved,
+                {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+                 QStringLiteral("-c"), QString::fromLatin1(FriendsDesktop), QStringLiteral("sh")});
 
     // The window maps, in the skin's outline.
     QString id;
-    ASSERT_TRUE(player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
+    ASSERT_TRUE(
+        player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
         << player.story();
     const QString shape =
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
@@ -209,8 +215,10 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop.png");
     expectItPlays(loadedFromTheGreeting);
     player.story(); // reads what the player said to its end
-    EXPECT_TRUE(player.said().contains(QStringLiteral("hidden libraries: "))) << player.said().toStdString();
-    EXPECT_FALSE(player.said().contains(QStringLiteral("hidden libraries: 0\n"))) << player.said().toStdString();
+    EXPECT_TRUE(player.said().contains(QStringLiteral("hidden libraries: ")))
+        << player.said().toStdString();
+    EXPECT_FALSE(player.said().contains(QStringLiteral("hidden libraries: 0\n")))
+        << player.said().toStdString();
 }
 
 // "Preview" starts the real player of a greeting made on the spot: its shaped window maps, the
@@ -231,7 +239,8 @@ TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndTheMakersEndRemovesItsFolder)
     EXPECT_TRUE(dialogs.opened.isEmpty());
 
     QString id;
-    ASSERT_TRUE(player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
+    ASSERT_TRUE(
+        player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
         << player.story();
     const QString shape =
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
@@ -259,8 +268,8 @@ TEST_P(PackedGreeting, UnpackedByTheDesktopsToolsPlays)
     const QString unpacked = QDir(elsewhere.path()).filePath(QStringLiteral("unpacked"));
     ASSERT_TRUE(QDir().mkpath(unpacked));
     ASSERT_EQ(QProcess::execute(QString::fromLatin1(GetParam().program),
-                                GetParam().argumentsFor(folder + QString::fromLatin1(GetParam().archive),
-                                                        unpacked)),
+                                GetParam().argumentsFor(
+                                    folder + QString::fromLatin1(GetParam().archive), unpacked)),
               0);
     ASSERT_TRUE(QDir(folder).removeRecursively()); // nothing of the original is left to use
 

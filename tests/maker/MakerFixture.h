@@ -37,8 +37,7 @@ protected:
     // The preview's sound output; the platform's (silent in tests) unless a test gives one.
     virtual std::shared_ptr<WaveOutBackend> soundOutput() const { return {}; }
 
-    template <class Widget = QWidget>
-    Widget* control(const char* name) const
+    template <class Widget = QWidget> Widget* control(const char* name) const
     {
         auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;

@@ -105,7 +105,8 @@ TEST_P(UnpackTest, GivesBackTheGreetingsFilesInItsFolderWithThePlayerExecutable)
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
 
     QTemporaryDir unpacked;
-    const QStringList arguments = GetParam().argumentsFor(archive(GetParam().archive), unpacked.path());
+    const QStringList arguments =
+        GetParam().argumentsFor(archive(GetParam().archive), unpacked.path());
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -129,8 +130,8 @@ TEST_P(UnpackTest, GivesBackTheGreetingsFilesInItsFolderWithThePlayerExecutable)
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).isExecutable(), player)
             << name.toStdString();
     }
-    const auto playerPermissions = QFile::permissions(
-        QDir(folder).filePath(shipped(GreetingFolder::playerProgram().target)));
+    const auto playerPermissions =
+        QFile::permissions(QDir(folder).filePath(shipped(GreetingFolder::playerProgram().target)));
     EXPECT_TRUE(playerPermissions & QFile::ExeOther);
 }
 
@@ -180,8 +181,8 @@ TEST_P(PackFailureTest, IsToldByFileAndReasonAndLeavesNoHalfArchive)
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QString& text = dialogs.messages.front();
     const QString named = QDir(outer.path()).filePath(QString::fromUtf8(GetParam().named));
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("\"%1\" %2").arg(named, QString::fromLatin1(GetParam().why))))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\"%1\" %2").arg(named, QString::fromLatin1(GetParam().why))))
         << text.toStdString();
     EXPECT_EQ(QFileInfo(archive(".tar.gz")).isFile(), GetParam().tarGzWritten);
     EXPECT_FALSE(QFileInfo(archive(".zip")).isFile());

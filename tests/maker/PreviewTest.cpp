@@ -21,7 +21,8 @@ protected:
     PreviewTest()
     {
         for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
-            writeFile(sources.filePath(shipped(file.source)), "bytes of " + QByteArray(file.source.c_str()));
+            writeFile(sources.filePath(shipped(file.source)),
+                      "bytes of " + QByteArray(file.source.c_str()));
     }
     QString sourceFolder() const override { return sources.path(); }
 

@@ -15,13 +15,12 @@ namespace {
 // Saves a drawn window beside the build's output folder, where the screenshots are kept.
 void keep(const QImage& picture, const char* name)
 {
-    EXPECT_TRUE(picture.save(QDir(QStringLiteral(KIMBO_BIN_DIR "/..")).filePath(
-        QString::fromLatin1(name))));
+    EXPECT_TRUE(picture.save(
+        QDir(QStringLiteral(KIMBO_BIN_DIR "/..")).filePath(QString::fromLatin1(name))));
 }
 
 // How many pixels of `area` have the colour `test` accepts.
-template <class Test>
-int pixelsIn(const QImage& picture, const QRect& area, Test test)
+template <class Test> int pixelsIn(const QImage& picture, const QRect& area, Test test)
 {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -29,8 +29,9 @@ constexpr int WaitMs = 10000;
 QString titleOnTheDesktop(const QWidget& window)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
-                                          QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("-notype"),
+                 QStringLiteral("_NET_WM_NAME")});
     if (!xprop.waitForFinished(WaitMs))
         return QStringLiteral("<xprop did not finish>");
     // _NET_WM_NAME = "Make your message"
@@ -108,9 +109,9 @@ TEST_F(TitleTest, MessageBoxesAndTheErrorReportCarryTheMakersTitle)
     QtMakerDialogs boxes;
     EXPECT_EQ(titleOfTheBox([&] { boxes.message(nullptr, QStringLiteral("Hello")); }).toStdString(),
               "Make a Kimbo Greeting");
-    EXPECT_EQ(titleOfTheBox([] { KimboApplication::reportError(QStringLiteral("Oh no")); })
-                  .toStdString(),
-              "Make a Kimbo Greeting");
+    EXPECT_EQ(
+        titleOfTheBox([] { KimboApplication::reportError(QStringLiteral("Oh no")); }).toStdString(),
+        "Make a Kimbo Greeting");
 }
 
 } // namespace

@@ -48,8 +48,9 @@ std::string utf16be(std::string_view ascii)
 int rename(std::string& font, std::string_view family)
 {
     int replaced = 0;
-    for (const auto& [from, to] : {std::pair{std::string(PrivateFonts::SourceFamily), std::string(family)},
-                                   std::pair{utf16be(PrivateFonts::SourceFamily), utf16be(family)}}) {
+    for (const auto& [from, to] :
+         {std::pair{std::string(PrivateFonts::SourceFamily), std::string(family)},
+          std::pair{utf16be(PrivateFonts::SourceFamily), utf16be(family)}}) {
         for (std::size_t at = font.find(from); at != std::string::npos; at = font.find(from, at)) {
             font.replace(at, from.size(), to);
             at += to.size();
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
         const auto make = [&](std::string font, std::string_view family, std::string_view name,
                               bool locked) {
             if (rename(font, family) == 0)
-                throw std::runtime_error("no name of the family " + std::string(PrivateFonts::SourceFamily));
+                throw std::runtime_error("no name of the family "
+                                         + std::string(PrivateFonts::SourceFamily));
             if (locked)
                 setFsType(font, 0x0002);
             writeFile(folder + "/" + std::string(name), font);

@@ -146,8 +146,7 @@ protected:
     }
     void PlayToEnd()
     {
-        for (int guard = 0; guard < 10000 && FinishBlock(); ++guard) {
-        }
+        for (int guard = 0; guard < 10000 && FinishBlock(); ++guard) { }
     }
     std::string WrittenPcm() const
     {
@@ -212,7 +211,8 @@ const std::vector<FormatCase> kFormatCases = {
     {"SixChannelsOpenMono", "six.ogg", WaveFormat::Pcm(1, 48000, 16), 6},
 };
 
-class MusicPlayerFormatTest : public MusicPlayerTest, public ::testing::WithParamInterface<FormatCase>
+class MusicPlayerFormatTest : public MusicPlayerTest,
+                              public ::testing::WithParamInterface<FormatCase>
 {
 };
 
@@ -269,7 +269,8 @@ TEST_P(MusicPlayerChainTest, EveryStreamPlaysInTheFirstStreamsChannels)
     }
     player->Play(chained);
     PlayToEnd();
-    EXPECT_TRUE(WrittenPcm() == expected) << WrittenPcm().size() << " bytes, not " << expected.size();
+    EXPECT_TRUE(WrittenPcm() == expected)
+        << WrittenPcm().size() << " bytes, not " << expected.size();
     EXPECT_EQ(songEnds, 1);
 }
 
@@ -497,8 +498,8 @@ TEST_P(DeviceRemovedTest, EndsTheSongOnceAndALaterPlayOpensAgain)
     EXPECT_EQ(songEnds, 1);
     EXPECT_FALSE(fake->isOpen);
     EXPECT_EQ(fake->Count("Write"), writes); // nothing decoded or sent after the loss
-    EXPECT_EQ(fake->Count("Open"), 1);      // no repeat on a lost device
-    fake->LoseDevice();                      // told again: nothing is open to end
+    EXPECT_EQ(fake->Count("Open"), 1); // no repeat on a lost device
+    fake->LoseDevice(); // told again: nothing is open to end
     DeliverAll();
     EXPECT_EQ(songEnds, 1);
 
@@ -512,7 +513,9 @@ TEST_P(DeviceRemovedTest, EndsTheSongOnceAndALaterPlayOpensAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, DeviceRemovedTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WhilePaused" : "WhilePlaying"; });
+                         [](const auto& info) {
+                             return info.param ? "WhilePaused" : "WhilePlaying";
+                         });
 
 TEST_F(MusicPlayerTest, SongWithoutAudioQueuesNothingAndPlaysUntilStopped)
 {

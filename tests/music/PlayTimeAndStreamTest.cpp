@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayTimeTest, ::testing::ValuesIn(kPlayTimeCases
 TEST(OggErrorNameTest, NamesEveryPublishedCodeAndNothingElse)
 {
     const std::vector<std::pair<int, std::string>> names = {
-        {-1, "OV_FALSE"},       {-2, "OV_EOF"},          {-3, "OV_HOLE"},
-        {-128, "OV_EREAD"},     {-129, "OV_EFAULT"},     {-130, "OV_EIMPL"},
-        {-131, "OV_EINVAL"},    {-132, "OV_ENOTVORBIS"}, {-133, "OV_EBADHEADER"},
-        {-134, "OV_EVERSION"},  {-135, "OV_ENOTAUDIO"},  {-136, "OV_EBADPACKET"},
-        {-137, "OV_EBADLINK"},  {-138, "OV_ENOSEEK"},    {0, "Unknown"},
-        {-4, "Unknown"},        {-139, "Unknown"},       {1, "Unknown"},
+        {-1, "OV_FALSE"},      {-2, "OV_EOF"},          {-3, "OV_HOLE"},
+        {-128, "OV_EREAD"},    {-129, "OV_EFAULT"},     {-130, "OV_EIMPL"},
+        {-131, "OV_EINVAL"},   {-132, "OV_ENOTVORBIS"}, {-133, "OV_EBADHEADER"},
+        {-134, "OV_EVERSION"}, {-135, "OV_ENOTAUDIO"},  {-136, "OV_EBADPACKET"},
+        {-137, "OV_EBADLINK"}, {-138, "OV_ENOSEEK"},    {0, "Unknown"},
+        {-4, "Unknown"},       {-139, "Unknown"},       {1, "Unknown"},
     };
     for (const auto& [code, name] : names)
         EXPECT_EQ(OggErrorName(code), name) << code;

@@ -26,7 +26,10 @@ namespace {
 class SdlFaultTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { player.OnSongEnd = [this](TZaveMusicPlayer&) { ++songEnds; }; }
+    void SetUp() override
+    {
+        player.OnSongEnd = [this](TZaveMusicPlayer&) { ++songEnds; };
+    }
 
     // Runs the completions until `done` holds or `timeout` has passed.
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
@@ -34,7 +37,8 @@ protected:
         using Clock = std::chrono::steady_clock;
         const Clock::time_point deadline = Clock::now() + timeout;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left <= 0ms)
                 return done();
             try {

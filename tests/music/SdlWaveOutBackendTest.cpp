@@ -1,7 +1,7 @@
 // The SDL sound output under SDL's dummy driver, which plays in real time: the backend's
 // rules, and a device and a music player playing through it.
-#include "QueuePoster.h"
 #include "SdlWaveOutBackend.h"
+#include "QueuePoster.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"

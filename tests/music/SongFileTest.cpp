@@ -1,7 +1,7 @@
 // The decoder's view of a song file: it ends after the last page, and opening never waits.
+#include "SongFile.h"
 #include "FakeWaveOutBackend.h"
 #include "QueuePoster.h"
-#include "SongFile.h"
 #include "SongOpenError.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
@@ -83,23 +83,27 @@ struct TailCase
 };
 
 const std::vector<TailCase> kTailCases = {
-    {"NoTail", [](const std::string& path, const std::string& song) {
-         test::WriteFileBytes(path, song);
-     }},
-    {"ZerosWrittenOut", [](const std::string& path, const std::string& song) {
+    {"NoTail",
+     [](const std::string& path, const std::string& song) { test::WriteFileBytes(path, song); }},
+    {"ZerosWrittenOut",
+     [](const std::string& path, const std::string& song) {
          test::WriteFileBytes(path, song + std::string(1 << 20, '\0'));
      }},
-    {"SparseGigabyte", [](const std::string& path, const std::string& song) {
+    {"SparseGigabyte",
+     [](const std::string& path, const std::string& song) {
          test::WriteFileBytes(path, song);
          std::filesystem::resize_file(path, song.size() + (std::uintmax_t(1) << 30));
      }},
-    {"CapturePatternThatIsNoPage", [](const std::string& path, const std::string& song) {
+    {"CapturePatternThatIsNoPage",
+     [](const std::string& path, const std::string& song) {
          test::WriteFileBytes(path, song + "OggS" + std::string(300, '\1'));
      }},
-    {"NoiseFarLongerThanTheSearch", [](const std::string& path, const std::string& song) {
+    {"NoiseFarLongerThanTheSearch",
+     [](const std::string& path, const std::string& song) {
          test::WriteFileBytes(path, song + NoiseBytes(std::size_t(8) << 20));
      }},
-    {"DamagedMiddleAndANoiseTail", [](const std::string& path, const std::string& song) {
+    {"DamagedMiddleAndANoiseTail",
+     [](const std::string& path, const std::string& song) {
          std::string damaged = song;
          for (std::size_t at = song.size() / 2; at < song.size() / 2 + 200; ++at)
              damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
@@ -158,17 +162,19 @@ struct NotOggCase
 
 const std::vector<NotOggCase> kNotOggCases = {
     {"Noise", [] { return NoiseBytes(std::size_t(32) << 20); }},
-    {"NoiseWithCapturePatterns", [] {
+    {"NoiseWithCapturePatterns",
+     [] {
          std::string bytes = NoiseBytes(std::size_t(32) << 20);
          for (std::size_t at = 100; at + 4 < bytes.size(); at += 4093)
              bytes.replace(at, 4, "OggS");
          return bytes;
      }},
-    {"SongBeyondTheDecodersReach", [] {
+    {"SongBeyondTheDecodersReach",
+     [] {
          test::TemporaryFolder folder;
          test::WriteTestSong(folder.filePath("song.ogg"), 2, 44100, 1.0);
          return NoiseBytes(0x10000) + test::ReadFileBytes(folder.filePath("song.ogg"))
-                + NoiseBytes(std::size_t(16) << 20);
+             + NoiseBytes(std::size_t(16) << 20);
      }},
 };
 
@@ -210,8 +216,8 @@ TEST_F(SongFileTest, WithoutAPageTheSongIsEmpty)
 TEST_F(SongFileTest, OpensOnlyRegularFilesAndNeverWaits)
 {
     ASSERT_EQ(mkfifo(dir.filePath("fifo.ogg").c_str(), 0600), 0);
-    for (const std::string& name :
-         {dir.filePath("fifo.ogg"), std::string("/dev/zero"), dir.path(), dir.filePath("missing.ogg")}) {
+    for (const std::string& name : {dir.filePath("fifo.ogg"), std::string("/dev/zero"), dir.path(),
+                                    dir.filePath("missing.ogg")}) {
         SongFile file(name);
         EXPECT_FALSE(file.OpenForReading()) << name;
         EXPECT_FALSE(file.IsOpen()) << name;

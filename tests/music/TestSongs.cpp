@@ -32,8 +32,14 @@ class LeakCheckPause
 {
 public:
 #if KIMBO_LEAK_CHECKED
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
+    LeakCheckPause()
+    {
+        __lsan_disable();
+    }
+    ~LeakCheckPause()
+    {
+        __lsan_enable();
+    }
 #else
     LeakCheckPause() = default;
 #endif
@@ -105,7 +111,8 @@ void EncodeLink(std::ofstream& out, const SongLink& link, float quality, int ser
         noise ^= noise << 5;
         return static_cast<double>(noise) / 4294967296.0 - 0.5;
     };
-    const auto total = static_cast<long>(std::lround(link.seconds * static_cast<double>(link.rate)));
+    const auto total =
+        static_cast<long>(std::lround(link.seconds * static_cast<double>(link.rate)));
     for (long done = 0; done < total;) {
         const int n = static_cast<int>(std::min<long>(kChunkFrames, total - done));
         float** buffer = vorbis_analysis_buffer(&dsp, n);

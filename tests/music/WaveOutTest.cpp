@@ -70,9 +70,10 @@ TEST_F(WaveOutTest, CreateOnARefusingOutputRaisesTheUnsupportedFormatError)
         TWaveOut refused(poster, fake);
         FAIL() << "no error";
     } catch (const EWaveOut& e) {
-        EXPECT_STREQ(e.what(),
-                     "Wave format not supported (Stereo; 44.1 KHz; 16 bits (1411 kb/s) - waveOutOpen: "
-                     "no such format");
+        EXPECT_STREQ(
+            e.what(),
+            "Wave format not supported (Stereo; 44.1 KHz; 16 bits (1411 kb/s) - waveOutOpen: "
+            "no such format");
     }
 }
 
@@ -84,8 +85,9 @@ TEST_F(WaveOutTest, ErrorTextThatCannotBeHadNamesTheTextRequestsOwnCode)
         device->Open();
         FAIL() << "no error";
     } catch (const EWaveOut& e) {
-        EXPECT_STREQ(e.what(), "Unable to open wave device - waveOutOpen: "
-                               "Unknown error - waveOutGetErrorText: 9");
+        EXPECT_STREQ(e.what(),
+                     "Unable to open wave device - waveOutOpen: "
+                     "Unknown error - waveOutGetErrorText: 9");
     }
 }
 
@@ -228,8 +230,7 @@ TEST_F(WaveOutTest, SetFormatOnAnOpenDeviceReopensItInTheNewFormat)
     device->Open();
     fake->calls.clear();
     device->SetFormat(false, 22050, 16);
-    EXPECT_EQ(fake->calls,
-              (std::vector<std::string>{"Reset", "Close", "QueryFormat", "Open"}));
+    EXPECT_EQ(fake->calls, (std::vector<std::string>{"Reset", "Close", "QueryFormat", "Open"}));
     EXPECT_TRUE(device->Opened());
     EXPECT_EQ(fake->openFormat, WaveFormat::Pcm(1, 22050, 16));
 }

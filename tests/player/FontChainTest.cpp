@@ -44,9 +44,9 @@ std::string installed(const std::string& family)
 enum class Carried
 {
     None,
-    SerifCopy,           // kimbo-font.ttf: a copy of DejaVu Serif
-    SerifAndCjkCopies,   // and kimbo-font-2.ttf: a copy of the Chinese face
-    SerifLinkOutside,    // kimbo-font.ttf: a link to DejaVu Serif outside the folder
+    SerifCopy, // kimbo-font.ttf: a copy of DejaVu Serif
+    SerifAndCjkCopies, // and kimbo-font-2.ttf: a copy of the Chinese face
+    SerifLinkOutside, // kimbo-font.ttf: a link to DejaVu Serif outside the folder
 };
 
 struct ChainCase
@@ -55,8 +55,8 @@ struct ChainCase
     Carried carried;
     std::string family;
     char32_t character;
-    std::string drawnBy;  // the family of the face that draws the character
-    bool fromTheFolder;   // whether that face is one of the carried files
+    std::string drawnBy; // the family of the face that draws the character
+    bool fromTheFolder; // whether that face is one of the carried files
     friend void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 };
 

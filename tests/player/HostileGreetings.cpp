@@ -19,9 +19,9 @@ void HostileFolders::write(const std::string& name, const std::string& bytes) co
 
 void HostileFolders::script(const std::string& setup, const std::string& strings) const
 {
-    write("kimbo.script", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp>\r\n<setup>"
-                              + setup + "</setup>\r\n<strings>" + strings
-                              + "</strings>\r\n</KimboApp>\r\n");
+    write("kimbo.script",
+          "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp>\r\n<setup>" + setup
+              + "</setup>\r\n<strings>" + strings + "</strings>\r\n</KimboApp>\r\n");
 }
 
 void HostileFolders::song(const std::string& name) const
@@ -74,15 +74,22 @@ HostileGreeting withSong(const std::string& name, const std::string& song,
                 f.script(hostileSetup(song), twoLines());
                 more(f);
             },
-            2, playing, false, reports};
+            2,
+            playing,
+            false,
+            reports};
 }
 
 // A greeting with these settings and the two lines; a setting that is reported ends the
 // reading before the lines.
 HostileGreeting withSetup(const std::string& name, const std::string& setup, int reports = 0)
 {
-    return {name, [setup](const HostileFolders& f) { f.script(setup, twoLines()); },
-            reports > 0 ? 0 : 2, false, false, reports};
+    return {name,
+            [setup](const HostileFolders& f) { f.script(setup, twoLines()); },
+            reports > 0 ? 0 : 2,
+            false,
+            false,
+            reports};
 }
 
 // `greeting`, tried in the real program too.
@@ -92,7 +99,9 @@ HostileGreeting alsoInTheProgram(HostileGreeting greeting)
     return greeting;
 }
 
-void nothing(const HostileFolders&) {}
+void nothing(const HostileFolders&)
+{
+}
 
 std::string manyLines(int count)
 {
@@ -112,14 +121,15 @@ const std::vector<HostileGreeting>& hostileGreetings()
          [](const HostileFolders& f) { f.script(hostileSetup("", "1"), manyLines(100000)); },
          100000},
         alsoInTheProgram({"LineOfAMegabyte",
-         [](const HostileFolders& f) {
-             f.script(hostileSetup(""), "<l>" + std::string(1 << 20, 'W') + "</l>");
-         },
-         1}),
+                          [](const HostileFolders& f) {
+                              f.script(hostileSetup(""),
+                                       "<l>" + std::string(1 << 20, 'W') + "</l>");
+                          },
+                          1}),
         {"EmptyScript", [](const HostileFolders& f) { f.write("kimbo.script", ""); }, 0},
         {"ScriptIsAFifo", [](const HostileFolders& f) { f.fifo("kimbo.script"); }, 0, false, true},
-        {"ScriptIsADevice",
-         [](const HostileFolders& f) { f.link("kimbo.script", "/dev/zero"); }, 0, false, true},
+        {"ScriptIsADevice", [](const HostileFolders& f) { f.link("kimbo.script", "/dev/zero"); }, 0,
+         false, true},
         {"ScriptLinksOutOfTheFolder",
          [](const HostileFolders& f) { f.link("kimbo.script", f.outside + "/kimbo.script"); }, 0,
          false, true},
@@ -155,18 +165,21 @@ const std::vector<HostileGreeting>& hostileGreetings()
              f.script(hostileSetup(""), "<l>&#xFF;&#xC3;&#xE2;&#x82;</l><l>&#xF0;&#x9F;&#x90;</l>");
          }},
         // Songs.
-        withSong("SongIsGood", "song.ogg", [](const HostileFolders& f) { f.song("song.ogg"); },
-                 true),
+        withSong(
+            "SongIsGood", "song.ogg", [](const HostileFolders& f) { f.song("song.ogg"); }, true),
         withSong("SongIsMissing", "song.ogg", nothing),
-        withSong("SongIsEmpty", "song.ogg", [](const HostileFolders& f) { f.write("song.ogg", ""); }),
+        withSong("SongIsEmpty", "song.ogg",
+                 [](const HostileFolders& f) { f.write("song.ogg", ""); }),
         withSong("SongIsNotVorbis", "song.ogg",
                  [](const HostileFolders& f) { f.write("song.ogg", std::string(70000, 'x')); }),
         withSong("SongIsAFolder", "song.ogg",
                  [](const HostileFolders& f) { mkdir(f.in("song.ogg").c_str(), 0700); }),
-        alsoInTheProgram(withSong("SongIsAFifo", "song.ogg", [](const HostileFolders& f) { f.fifo("song.ogg"); })),
+        alsoInTheProgram(withSong("SongIsAFifo", "song.ogg",
+                                  [](const HostileFolders& f) { f.fifo("song.ogg"); })),
         withSong("SongNamesDevZero", "/dev/zero", nothing),
-        alsoInTheProgram(withSong("SongLinksToDevZero", "song.ogg",
-                 [](const HostileFolders& f) { f.link("song.ogg", "/dev/zero"); })),
+        alsoInTheProgram(
+            withSong("SongLinksToDevZero", "song.ogg",
+                     [](const HostileFolders& f) { f.link("song.ogg", "/dev/zero"); })),
         withSong("SongLinksToDevRandom", "song.ogg",
                  [](const HostileFolders& f) { f.link("song.ogg", "/dev/random"); }),
         withSong("SongNamesAPathOutside", "../outside/song.ogg", nothing),
@@ -176,34 +189,38 @@ const std::vector<HostileGreeting>& hostileGreetings()
          }},
         withSong("SongIsDot", ".", nothing),
         withSong("SongIsDotDot", "..", nothing),
-        alsoInTheProgram(withSong("SongLinksOutOfTheFolder", "song.ogg",
-                 [](const HostileFolders& f) { f.link("song.ogg", f.outside + "/song.ogg"); })),
-        withSong("SongLinksToASongInTheFolder", "song.ogg",
-                 [](const HostileFolders& f) {
-                     f.song("real.ogg");
-                     f.link("song.ogg", "real.ogg");
-                 },
-                 true),
-        alsoInTheProgram(withSong("SongFollowedByAGigabyteOfZeros", "song.ogg",
-                 [](const HostileFolders& f) {
-                     f.song("song.ogg");
-                     const std::string song = f.in("song.ogg");
-                     std::filesystem::resize_file(song, std::filesystem::file_size(song)
-                                                            + (std::uintmax_t(1) << 30));
-                 },
-                 true)),
-        withSong("SongFollowedByNoise", "song.ogg",
-                 [](const HostileFolders& f) {
-                     f.song("song.ogg");
-                     std::string noise(4 << 20, '\0');
-                     unsigned state = 1;
-                     for (char& c : noise)
-                         c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-                     std::ofstream file(f.in("song.ogg"), std::ios::binary | std::ios::app);
-                     if (!file.write(noise.data(), std::streamsize(noise.size())))
-                         throw std::runtime_error("cannot extend the song");
-                 },
-                 true),
+        alsoInTheProgram(
+            withSong("SongLinksOutOfTheFolder", "song.ogg",
+                     [](const HostileFolders& f) { f.link("song.ogg", f.outside + "/song.ogg"); })),
+        withSong(
+            "SongLinksToASongInTheFolder", "song.ogg",
+            [](const HostileFolders& f) {
+                f.song("real.ogg");
+                f.link("song.ogg", "real.ogg");
+            },
+            true),
+        alsoInTheProgram(withSong(
+            "SongFollowedByAGigabyteOfZeros", "song.ogg",
+            [](const HostileFolders& f) {
+                f.song("song.ogg");
+                const std::string song = f.in("song.ogg");
+                std::filesystem::resize_file(
+                    song, std::filesystem::file_size(song) + (std::uintmax_t(1) << 30));
+            },
+            true)),
+        withSong(
+            "SongFollowedByNoise", "song.ogg",
+            [](const HostileFolders& f) {
+                f.song("song.ogg");
+                std::string noise(4 << 20, '\0');
+                unsigned state = 1;
+                for (char& c : noise)
+                    c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+                std::ofstream file(f.in("song.ogg"), std::ios::binary | std::ios::app);
+                if (!file.write(noise.data(), std::streamsize(noise.size())))
+                    throw std::runtime_error("cannot extend the song");
+            },
+            true),
     };
     return all;
 }

@@ -33,7 +33,10 @@ struct HostileGreeting
     // Tried in the real program under X too (one of each kind: those take seconds each).
     bool inTheProgram = false;
 
-    friend void PrintTo(const HostileGreeting& greeting, std::ostream* out) { *out << greeting.name; }
+    friend void PrintTo(const HostileGreeting& greeting, std::ostream* out)
+    {
+        *out << greeting.name;
+    }
 };
 
 // The settings of a greeting around the one being tried, as the body of `setup`.

@@ -22,14 +22,14 @@
 using kimbo::SurfacePtr;
 using kimbo::test::argbAt;
 using kimbo::test::bestFrameDifference;
+using kimbo::test::ChildProcess;
 using kimbo::test::cut;
 using kimbo::test::greenTextPixels;
 using kimbo::test::infoValue;
 using kimbo::test::msSince;
+using kimbo::test::runCommand;
 using kimbo::test::save;
 using kimbo::test::screenshot;
-using kimbo::test::ChildProcess;
-using kimbo::test::runCommand;
 
 namespace {
 
@@ -66,7 +66,8 @@ protected:
         kimbo::test::WriteFileBytes(
             file("kimbo.script"),
             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp><setup><Font>" + font
-                + "</Font><FontSize>14</FontSize><Bold>-1</Bold><FontColor>clLime</FontColor><Timer>"
+                + "</Font><FontSize>14</FontSize><Bold>-1</Bold><FontColor>clLime</"
+                  "FontColor><Timer>"
                 + std::to_string(tick)
                 + "</Timer><Song>tune.ogg</Song><Repeat>0</Repeat></setup><strings>"
                   "<line0>Happy birthday!</line0><line1>Hugs &amp; kisses</line1>"
@@ -77,15 +78,15 @@ protected:
     void startPlayer(std::vector<std::string> environment)
     {
         environment.insert(environment.begin(), {"SDL_AUDIODRIVER=dummy", "GDK_SCALE=1"});
-    player.emplace(std::vector<std::string>{file("KimboApp")}, elsewhere.path(), environment);
+        player.emplace(std::vector<std::string>{file("KimboApp")}, elsewhere.path(), environment);
         startedAt = Clock::now();
     }
 
     // The player's visible top-level windows.
     std::vector<std::string> visibleWindows()
     {
-        std::istringstream found(runCommand({"xdotool", "search", "--onlyvisible", "--pid",
-                                             std::to_string(player->pid())}));
+        std::istringstream found(runCommand(
+            {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(player->pid())}));
         std::vector<std::string> ids;
         for (std::string id; std::getline(found, id);) {
             if (!id.empty())
@@ -115,7 +116,8 @@ protected:
     }
 
     // Takes screenshots of the window's place until `seen` holds for one, for up to 4 ticks.
-    bool shotUntil(const SDL_Rect& place, SurfacePtr& shot, const std::function<bool(const SDL_Surface&)>& seen)
+    bool shotUntil(const SDL_Rect& place, SurfacePtr& shot,
+                   const std::function<bool(const SDL_Surface&)>& seen)
     {
         return kimbo::test::shotUntil(*player, place, shot, seen, 4 * TickMs, file("shot.png"));
     }
@@ -142,7 +144,8 @@ protected:
     void playToTheHug(int scale, const std::string& shotName);
 
     kimbo::test::TemporaryFolder greeting;
-    kimbo::test::TemporaryFolder elsewhere; // the current folder: the greeting must not depend on it
+    kimbo::test::TemporaryFolder
+        elsewhere; // the current folder: the greeting must not depend on it
     std::optional<ChildProcess> player;
     Clock::time_point startedAt;
     SurfacePtr bear;
@@ -152,7 +155,8 @@ protected:
 void KimboAppEndToEnd::playToTheHug(int scale, const std::string& shotName)
 {
     const std::string audio = elsewhere.filePath("audio.raw");
-    startPlayer({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio, "GDK_SCALE=" + std::to_string(scale)});
+    startPlayer({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio,
+                 "GDK_SCALE=" + std::to_string(scale)});
     const int width = 375 * scale;
     const int height = 284 * scale;
     const std::string id = waitForWindow(width);
@@ -176,16 +180,18 @@ void KimboAppEndToEnd::playToTheHug(int scale, const std::string& shotName)
 
     // The first line comes one tick after the window showed, the hug one tick after the last.
     SurfacePtr line;
-    EXPECT_TRUE(shotUntil(place, line, [&](const SDL_Surface& w) { return greenTextPixels(scale, w) > 50; }))
+    EXPECT_TRUE(shotUntil(place, line,
+                          [&](const SDL_Surface& w) { return greenTextPixels(scale, w) > 50; }))
         << "no line after " << msSince(startedAt) << " ms; " << player->describe();
     if (line) {
         EXPECT_LT(bestFrameDifference(scale, *line, *bearSheet, 5), 6.0);
     }
 
     SurfacePtr hugShot;
-    EXPECT_TRUE(shotUntil(place, hugShot, [&](const SDL_Surface& w) {
-        return bestFrameDifference(scale, w, *hugSheet, 3) < 6.0;
-    })) << "no hug after " << msSince(startedAt) << " ms; " << player->describe();
+    EXPECT_TRUE(shotUntil(
+        place, hugShot,
+        [&](const SDL_Surface& w) { return bestFrameDifference(scale, w, *hugSheet, 3) < 6.0; }))
+        << "no hug after " << msSince(startedAt) << " ms; " << player->describe();
     ASSERT_TRUE(hugShot);
     save(*hugShot, (fs::path(KIMBO_BIN_DIR).parent_path() / shotName).string());
     EXPECT_GE(msSince(startedAt), 3 * TickMs);
@@ -195,13 +201,14 @@ void KimboAppEndToEnd::playToTheHug(int scale, const std::string& shotName)
     // The song went to the sound output whole, from the greeting folder.
     const std::string pcm = kimbo::test::DecodeTestSong(file("tune.ogg"));
     ASSERT_FALSE(pcm.empty());
-    const bool played = !waitFor(
-                             [&]() -> std::string {
-                                 return kimbo::test::ReadFileBytes(audio).find(pcm) != std::string::npos
-                                     ? "played" : "";
-                             },
-                             10000)
-                             .empty();
+    const bool played =
+        !waitFor(
+             [&]() -> std::string {
+                 return kimbo::test::ReadFileBytes(audio).find(pcm) != std::string::npos ? "played"
+                                                                                         : "";
+             },
+             10000)
+             .empty();
     EXPECT_TRUE(played) << "audio file of " << kimbo::test::ReadFileBytes(audio).size()
                         << " bytes, song of " << pcm.size();
 
@@ -227,8 +234,8 @@ TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes
     // The standard report comes first, as a message box of its own, before the window.
     const std::string box = waitFor(
         [&]() -> std::string {
-            std::istringstream found(runCommand({"xdotool", "search", "--onlyvisible", "--name",
-                                                 "^Loving Kimbo Bear$"}));
+            std::istringstream found(runCommand(
+                {"xdotool", "search", "--onlyvisible", "--name", "^Loving Kimbo Bear$"}));
             std::string id;
             std::getline(found, id);
             return id;
@@ -241,9 +248,10 @@ TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes
     const std::string id = waitForWindow(375);
     ASSERT_FALSE(id.empty()) << "the window never mapped after the report; " << player->describe();
     SurfacePtr hugShot;
-    EXPECT_TRUE(shotUntil(placeOf(id, 375, 284), hugShot, [&](const SDL_Surface& w) {
-        return bestFrameDifference(1, w, *hug, 3) < 6.0;
-    })) << "no hug without sound; " << player->describe();
+    EXPECT_TRUE(
+        shotUntil(placeOf(id, 375, 284), hugShot,
+                  [&](const SDL_Surface& w) { return bestFrameDifference(1, w, *hug, 3) < 6.0; }))
+        << "no hug without sound; " << player->describe();
     if (hugShot) {
         EXPECT_GT(greenTextPixels(1, *hugShot), 50);
     }
@@ -265,7 +273,8 @@ TEST_F(KimboAppEndToEnd, WithoutADisplayItEndsAtOnceAndSaysWhy)
     ASSERT_TRUE(player->waitForExit(20000)) << player->describe();
     EXPECT_NE(player->exitCode(), 0);
     EXPECT_EQ(player->signal(), 0);
-    EXPECT_NE(player->standardError().find("KimboApp: cannot open the display: "), std::string::npos)
+    EXPECT_NE(player->standardError().find("KimboApp: cannot open the display: "),
+              std::string::npos)
         << player->standardError();
 }
 
@@ -287,7 +296,8 @@ TEST_F(KimboAppEndToEnd, AFontWithNoMatchFallsBackToTheSansFaceWithOneNote)
 
 // Hostile greetings in the real program: it maps its window, opens nothing outside its folder
 // and ends at the knob.
-class HostileAppEndToEnd : public KimboAppEndToEnd, public ::testing::WithParamInterface<HostileGreeting>
+class HostileAppEndToEnd : public KimboAppEndToEnd,
+                           public ::testing::WithParamInterface<HostileGreeting>
 {
 };
 
@@ -320,5 +330,6 @@ TEST_P(HostileAppEndToEnd, MapsItsWindowAndEndsAtTheKnob)
     EXPECT_EQ(watch.Opened(), "") << "the player opened files outside its folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, HostileAppEndToEnd, ::testing::ValuesIn(hostileGreetingsForTheProgram()),
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileAppEndToEnd,
+                         ::testing::ValuesIn(hostileGreetingsForTheProgram()),
                          [](const auto& info) { return info.param.name; });

@@ -17,8 +17,8 @@ class MusicTest : public PlayerFolderTest
 protected:
     TMainForm& startWithSong(const std::string& song, const std::string& repeat = "0")
     {
-        writeScript(
-            scriptOf(setupOf("DejaVu Sans", 12, "-1", "clWhite", 1000, song, repeat), stringsOf({"a"})));
+        writeScript(scriptOf(setupOf("DejaVu Sans", 12, "-1", "clWhite", 1000, song, repeat),
+                             stringsOf({"a"})));
         return start();
     }
     void clickSound() { click(form->SndImg); }

@@ -17,8 +17,8 @@ std::vector<Uint32> pixelsOf(const SDL_Surface* picture)
 {
     if (!picture)
         return {};
-    kimbo::SurfacePtr converted(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(picture),
-                                                         SDL_PIXELFORMAT_ARGB8888, 0));
+    kimbo::SurfacePtr converted(
+        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(picture), SDL_PIXELFORMAT_ARGB8888, 0));
     std::vector<Uint32> pixels(std::size_t(converted->w) * std::size_t(converted->h));
     for (int y = 0; y < converted->h; ++y) {
         std::memcpy(pixels.data() + std::size_t(y) * std::size_t(converted->w),
@@ -190,8 +190,10 @@ TEST_F(SequenceTest, AfterTheBearsStepsTheWindowShowsTheWholePicture)
     ASSERT_EQ(shown->h, whole->h);
     int differing = 0;
     for (int y = 0; y < whole->h; ++y) {
-        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
-        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->pixels) + y * whole->pitch);
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels)
+                                                        + y * shown->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->pixels)
+                                                        + y * whole->pitch);
         for (int x = 0; x < whole->w; ++x)
             differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
     }
@@ -233,7 +235,8 @@ TEST_F(SequenceTest, HintOfAClickAreaShowsAfterThePointerRestsOnIt)
     EXPECT_EQ(row[box.x + 2] & 0xFFFFFF, 0xFFFFE1u);
     int ink = 0;
     for (int y = box.y; y < box.y + box.h; ++y) {
-        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels)
+                                                           + y * shot->pitch);
         for (int x = box.x; x < box.x + box.w; ++x)
             ink += (line[x] & 0xFF) < 80;
     }

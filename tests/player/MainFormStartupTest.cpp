@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::vector<std::string> FiveLines = {
-    "Happy birthday!", "Hugs &amp; kisses &lt;3", "Caf&#xC3;&#xA9; at 8?", "", "  see you soon"};
+const std::vector<std::string> FiveLines = {"Happy birthday!", "Hugs &amp; kisses &lt;3",
+                                            "Caf&#xC3;&#xA9; at 8?", "", "  see you soon"};
 
 using StartupTest = PlayerFolderTest;
 
@@ -83,7 +83,8 @@ TEST_F(StartupTest, ControlsSitAtTheirPlacesInDrawingOrder)
     std::vector<std::string> order;
     for (const kimbo::Control* control : window.controls())
         order.push_back(control->name());
-    EXPECT_EQ(order, std::vector<std::string>({"Skin", "ExitImg", "SndImg", "Sprites", "LoveText"}));
+    EXPECT_EQ(order,
+              std::vector<std::string>({"Skin", "ExitImg", "SndImg", "Sprites", "LoveText"}));
     EXPECT_TRUE(window.Skin.geometry() == SDL_Rect({0, 0, 375, 284}));
     EXPECT_TRUE(window.ExitImg.geometry() == SDL_Rect({312, 160, 34, 34}));
     EXPECT_TRUE(window.SndImg.geometry() == SDL_Rect({306, 40, 48, 98}));
@@ -114,12 +115,12 @@ struct StartupCase
 {
     const char* name;
     std::function<void(PlayerFolderTest&)> prepare;
-    bool dialog;   // the missing-script dialog
+    bool dialog; // the missing-script dialog
     bool reported; // an error in the standard report
-    bool shaped;   // frame and shape replaced
-    bool ticking;  // Timer1 enabled
-    bool music;    // the music player made
-    bool hug;      // the hug sheet prepared
+    bool shaped; // frame and shape replaced
+    bool ticking; // Timer1 enabled
+    bool music; // the music player made
+    bool hug; // the hug sheet prepared
 };
 
 class StartupRow : public PlayerFolderTest, public ::testing::WithParamInterface<StartupCase>
@@ -133,8 +134,8 @@ const StartupCase StartupCases[] = {
     {"UnparsableScript", [](PlayerFolderTest& t) { t.writeScript("no script at all"); }, false,
      true, false, false, false, false},
     {"NoSetup",
-     [](PlayerFolderTest& t) { t.writeScript(scriptOf(std::nullopt, stringsOf({"a"}))); },
-     false, false, true, false, true, true},
+     [](PlayerFolderTest& t) { t.writeScript(scriptOf(std::nullopt, stringsOf({"a"}))); }, false,
+     false, true, false, true, true},
     {"NoStrings", [](PlayerFolderTest& t) { t.writeScript(scriptOf(setupOf(), std::nullopt)); },
      false, false, true, false, true, true},
     {"OtherRootName",
@@ -250,7 +251,8 @@ TEST_F(StartupTest, RegionLeavesTheMagentaCornersOutAndTakesTheScreenIn)
     ASSERT_EQ(kimbo::keyColorOf(*skin), 0xFF00FFu);
     const kimbo::SkinRegion& shape = window.window().shape();
     EXPECT_TRUE(shape == kimbo::regionFromBitmap(*skin, 0xFF00FF, kimbo::SkinTolerance));
-    for (const SDL_Point corner : {SDL_Point{0, 0}, SDL_Point{374, 0}, SDL_Point{0, 283}, SDL_Point{374, 283}})
+    for (const SDL_Point corner :
+         {SDL_Point{0, 0}, SDL_Point{374, 0}, SDL_Point{0, 283}, SDL_Point{374, 283}})
         EXPECT_FALSE(shape.contains(corner.x, corner.y)) << corner.x << "," << corner.y;
     EXPECT_TRUE(shape.contains(150, 130)); // the screen under the bear
     EXPECT_TRUE(shape.contains(312 + 17, 160 + 17));

@@ -16,8 +16,8 @@ std::string setupOf(const std::string& font, int size, const std::string& bold,
                     const std::string& color, int timer, const std::string& song,
                     const std::string& repeat)
 {
-    return "<Font>" + font + "</Font><FontSize>" + std::to_string(size) + "</FontSize><Bold>"
-        + bold + "</Bold><FontColor>" + color + "</FontColor><Timer>" + std::to_string(timer)
+    return "<Font>" + font + "</Font><FontSize>" + std::to_string(size) + "</FontSize><Bold>" + bold
+        + "</Bold><FontColor>" + color + "</FontColor><Timer>" + std::to_string(timer)
         + "</Timer><Song>" + song + "</Song><Repeat>" + repeat + "</Repeat>";
 }
 

@@ -1,7 +1,7 @@
 // PNG pictures decoded into surfaces: exact at their size in the format asked for, and what
 // is no picture refused.
-#include "PlayerArt.h"
 #include "PngPicture.h"
+#include "PlayerArt.h"
 #include "SdlSurfaces.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ std::string encodePng(int w, int h, const std::vector<Rgba>& pixels, bool interl
     }
     png_set_write_fn(png, &bytes, appendBytes, nullptr);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass) {
@@ -53,14 +53,15 @@ std::string encodePng(int w, int h, const std::vector<Rgba>& pixels, bool interl
 
 SurfacePtr decode(const std::string& bytes, const kimbo::PngDecoding& how)
 {
-    return kimbo::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), how);
+    return kimbo::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            how);
 }
 
 } // namespace
 
 TEST(PngPicture, AtItsSizeEveryPixelIsExactInTheFormatAskedFor)
 {
-    const std::vector<Rgba> pixels = {{1, 2, 3, 255}, {250, 128, 0, 128}, {0, 0, 0, 0},
+    const std::vector<Rgba> pixels = {{1, 2, 3, 255}, {250, 128, 0, 128},   {0, 0, 0, 0},
                                       {9, 8, 7, 6},   {255, 255, 255, 255}, {0, 255, 0, 255}};
     for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
         kimbo::PngDecoding how;
@@ -86,10 +87,8 @@ TEST(PngPicture, WhatIsNoPictureItReadsIsRefusedWithAMessage)
     const std::vector<Rgba> pixels(16, Rgba{1, 2, 3, 255});
     const std::string good = encodePng(4, 4, pixels);
     const std::string cases[] = {
-        "",
-        "not a picture at all",
-        good.substr(0, good.size() / 2),         // cut short
-        encodePng(4, 4, pixels, true),           // interlaced
+        "", "not a picture at all", good.substr(0, good.size() / 2), // cut short
+        encodePng(4, 4, pixels, true), // interlaced
     };
     for (const std::string& bytes : cases) {
         try {

@@ -1,7 +1,7 @@
 // Libraries the player opens when it first needs them: what the friend is told when one is
 // missing, and the engine's functions once it is there.
-#include "FontEngine.h"
 #include "SharedLibrary.h"
+#include "FontEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ std::string failureOf(const std::function<void()>& action)
 
 TEST(SharedLibrary, AMissingLibraryIsNamedInTheLoadersMessage)
 {
-    for (const SharedLibrary::Place place : {SharedLibrary::Place::Carried, SharedLibrary::Place::System}) {
+    for (const SharedLibrary::Place place :
+         {SharedLibrary::Place::Carried, SharedLibrary::Place::System}) {
         const std::string message =
             failureOf([&] { SharedLibrary("libkimbo-missing.so.0", place); });
         EXPECT_NE(message.find("libkimbo-missing.so.0"), std::string::npos) << message;

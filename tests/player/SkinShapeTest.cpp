@@ -1,6 +1,6 @@
 // The window's outline from a skin bitmap: key colour, tolerance and one-pixel-high runs.
-#include "SdlSurfaces.h"
 #include "SkinShape.h"
+#include "SdlSurfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +139,8 @@ TEST(SkinShape, EdgesGoOnOnePixelRightAndBelowTheOutlineOnly)
     extendEdges(*bitmap, outline);
 
     const std::vector<std::vector<std::uint32_t>> expected = {
-        {key, key, key, key, key},
-        {key, left, right, right, key},
-        {key, left, right, right, key},
-        {key, left, right, right, key},
+        {key, key, key, key, key},      {key, left, right, right, key},
+        {key, left, right, right, key}, {key, left, right, right, key},
         {key, key, key, key, key},
     };
     for (int y = 0; y < 5; ++y) {

@@ -1,8 +1,8 @@
 // The sprite animation control: frames of one row, its own clock, drawing and the count rule.
+#include "SpriteAnimation.h"
 #include "EventLoop.h"
 #include "PlayerApplication.h"
 #include "SdlSurfaces.h"
-#include "SpriteAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +66,10 @@ struct CountCase
 };
 
 const CountCase CountCases[] = {
-    {"ThreeAtFrameTwoKeepsTheFrame", 2, 3, 3, 2},
-    {"ThreeAtFrameThreeKeepsTheFrame", 3, 3, 3, 3},
-    {"ThreeAtFrameFourGoesBackToOne", 4, 3, 3, 1},
-    {"ThreeAtFrameFiveGoesBackToOne", 5, 3, 3, 1},
-    {"UnchangedCountKeepsEverything", 5, 5, 5, 5},
-    {"ZeroBecomesOne", 3, 0, 1, 1},
-    {"NegativeBecomesOne", 2, -4, 1, 1},
-    {"SheetWidthIsAccepted", 4, 1500, 1500, 4},
+    {"ThreeAtFrameTwoKeepsTheFrame", 2, 3, 3, 2},  {"ThreeAtFrameThreeKeepsTheFrame", 3, 3, 3, 3},
+    {"ThreeAtFrameFourGoesBackToOne", 4, 3, 3, 1}, {"ThreeAtFrameFiveGoesBackToOne", 5, 3, 3, 1},
+    {"UnchangedCountKeepsEverything", 5, 5, 5, 5}, {"ZeroBecomesOne", 3, 0, 1, 1},
+    {"NegativeBecomesOne", 2, -4, 1, 1},           {"SheetWidthIsAccepted", 4, 1500, 1500, 4},
     {"BeyondSheetWidthBecomesOne", 4, 1501, 1, 1},
 };
 
@@ -201,8 +197,8 @@ TEST_F(SpriteAnimationTest, EachStepDrawsAgainOnlyWhatChanged)
         ASSERT_GE(asked.size(), c.steps.size());
         for (std::size_t i = 0; i < c.steps.size(); ++i)
             EXPECT_TRUE(same(asked[i], c.steps[i]))
-                << "step " << i + 1 << ": " << asked[i].x << "," << asked[i].y << " "
-                << asked[i].w << "x" << asked[i].h;
+                << "step " << i + 1 << ": " << asked[i].x << "," << asked[i].y << " " << asked[i].w
+                << "x" << asked[i].h;
         if (c.steps.size() < 3) {
             EXPECT_EQ(asked.size(), c.steps.size()) << "a step with no change drew again";
         }

@@ -1,7 +1,7 @@
 // The text label and the fonts it finds: sizes, line breaks, what is drawn, the fallback face.
+#include "TextLabel.h"
 #include "FontFinder.h"
 #include "SdlSurfaces.h"
-#include "TextLabel.h"
 
 #include <gtest/gtest.h>
 

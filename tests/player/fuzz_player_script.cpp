@@ -26,8 +26,8 @@ constexpr int kMaxTicks = 8;
 class SilentDialogs : public kimbo::PlayerDialogs
 {
 public:
-    void showError(SDL_Window*, const std::string&, const std::string&) override {}
-    void reportError(SDL_Window*, const std::string&) override {}
+    void showError(SDL_Window*, const std::string&, const std::string&) override { }
+    void reportError(SDL_Window*, const std::string&) override { }
 };
 
 [[noreturn]] void fault(const char* what)

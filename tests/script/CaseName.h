@@ -9,8 +9,7 @@ namespace kimbo {
 
 struct CaseName
 {
-    template <class Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& info) const
+    template <class Row> std::string operator()(const ::testing::TestParamInfo<Row>& info) const
     {
         return info.param.name;
     }

@@ -39,7 +39,8 @@ TEST(GreetingFolder, ShipsEachSystemsLibrariesThenItsPlayerInCopyOrder)
         EXPECT_EQ(files[i].source, rows[i].source);
         EXPECT_EQ(files[i].target, rows[i].target);
         // Each system's player comes last of its files.
-        const bool lastOfItsSystem = i + 1 == files.size() || files[i + 1].system != files[i].system;
+        const bool lastOfItsSystem =
+            i + 1 == files.size() || files[i + 1].system != files[i].system;
         EXPECT_EQ(files[i].executable, lastOfItsSystem) << files[i].source;
     }
     EXPECT_EQ(&playerProgram(System::Linux), &files[5]);

@@ -22,7 +22,13 @@ TEST(GreetingSettings, WhatTheMakerWritesThePlayerReads)
 {
     const GreetingSettings cases[] = {
         {"Tahoma", 11, true, clWhite, 1500, "Song...", false, {"Happy birthday!"}},
-        {"Caf\xC3\xA9 Sans", 72, false, 0x0080FF, 250, "rec 12:30.ogg", true,
+        {"Caf\xC3\xA9 Sans",
+         72,
+         false,
+         0x0080FF,
+         250,
+         "rec 12:30.ogg",
+         true,
          {"", "  two  ", "<b>&amp;</b>", "\xE2\x9D\xA4"}},
     };
     for (const GreetingSettings& settings : cases) {

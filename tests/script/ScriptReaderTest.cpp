@@ -1,7 +1,7 @@
 // The reader: its reading rules, every error message with its cause, lookups by name, and inputs
 // that must end in a document or an error (deep nesting, truncation).
-#include "ScriptDocument.h"
 #include "ScriptReader.h"
+#include "ScriptDocument.h"
 #include "ScriptTreeText.h"
 
 #include "CaseName.h"
@@ -112,14 +112,13 @@ const ErrorCase kErrorCases[] = {
      "Invalid XML Element: Expected beginning of tag but \"t\" found", 7},
     {"TextBeforeChildElement", "<a> x<b/></a>",
      "Invalid XML Element: Expected beginning of tag but \"x\" found", 4},
-    {"BlankInsteadOfRootName", "< a/>",
-     "Invalid XML Element: malformed tag found (no valid name)", 1},
+    {"BlankInsteadOfRootName", "< a/>", "Invalid XML Element: malformed tag found (no valid name)",
+     1},
     {"BlankInsteadOfChildName", "<a>< b/></a>",
      "Invalid XML Element: malformed tag found (no valid name)", 4},
     {"SlashNotFollowedByGreaterThan", "<a/ >",
      "Invalid XML Element: Expected end of tag but \" \" found", 3},
-    {"EndTagNotClosed", "<a></a b>", "Invalid XML Element: Expected end of tag but \"b\" found",
-     7},
+    {"EndTagNotClosed", "<a></a b>", "Invalid XML Element: Expected end of tag but \"b\" found", 7},
     {"EndTagOfAnotherName", "<a><b></c></a>",
      "Invalid XML Element: Erroneous end of tag, expecting </b> but </c> found", 8},
     {"AttributeWithoutValue", "<a b>",

@@ -1,6 +1,6 @@
 // The writer's bytes: the complete example script, escaping, saving to files and its errors.
-#include "ScriptDocument.h"
 #include "ScriptWriter.h"
+#include "ScriptDocument.h"
 #include "ValueText.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ protected:
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path()
-                   / ("kimbo_script_" + std::to_string(std::random_device()()) + "_" + test->name());
+            / ("kimbo_script_" + std::to_string(std::random_device()()) + "_" + test->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
@@ -113,16 +113,17 @@ TEST(ScriptWriter, LayoutOfTheThreeElementFormsAtEveryDepth)
     a.addChild("e");
     document.root().addText("n&m", "&amp;");
     EXPECT_EQ(document.toBytes(),
-              std::string(ScriptWriter::Declaration) + "\r\n"
-                  "<r>\r\n"
-                  "  <a>\r\n"
-                  "    <b>\r\n"
-                  "      <c> \t </c>\r\n"
-                  "    </b>\r\n"
-                  "    <e/>\r\n"
-                  "  </a>\r\n"
-                  "  <n&amp;m>&amp;amp;</n&amp;m>\r\n"
-                  "</r>\r\n");
+              std::string(ScriptWriter::Declaration)
+                  + "\r\n"
+                    "<r>\r\n"
+                    "  <a>\r\n"
+                    "    <b>\r\n"
+                    "      <c> \t </c>\r\n"
+                    "    </b>\r\n"
+                    "    <e/>\r\n"
+                    "  </a>\r\n"
+                    "  <n&amp;m>&amp;amp;</n&amp;m>\r\n"
+                    "</r>\r\n");
 }
 
 TEST(ScriptWriter, RootWithValueOnlyAndEmptyRoot)

@@ -30,7 +30,7 @@ bool writable(std::string_view name)
 // Whether every name below the root can be written; an explicit stack, as inputs may nest far.
 bool namesWritable(const kimbo::ScriptElement& root)
 {
-    std::vector<const kimbo::ScriptElement*> pending {&root};
+    std::vector<const kimbo::ScriptElement*> pending{&root};
     while (!pending.empty()) {
         const kimbo::ScriptElement* element = pending.back();
         pending.pop_back();
@@ -45,7 +45,7 @@ bool namesWritable(const kimbo::ScriptElement& root)
 
 bool sameTree(const kimbo::ScriptElement& a, const kimbo::ScriptElement& b)
 {
-    std::vector<std::pair<const kimbo::ScriptElement*, const kimbo::ScriptElement*>> pending {
+    std::vector<std::pair<const kimbo::ScriptElement*, const kimbo::ScriptElement*>> pending{
         {&a, &b}};
     while (!pending.empty()) {
         const auto [x, y] = pending.back();

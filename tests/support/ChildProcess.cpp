@@ -71,7 +71,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
         throw std::runtime_error("cannot open the output files of " + arguments.at(0));
     m_pid = fork();
     if (m_pid == 0) {
-        if (chdir(folder.c_str()) != 0 || dup2(nullFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+        if (chdir(folder.c_str()) != 0 || dup2(nullFd, 0) < 0 || dup2(outFd, 1) < 0
+            || dup2(errFd, 2) < 0)
             _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -109,7 +110,8 @@ bool ChildProcess::running()
 
 bool ChildProcess::waitForExit(int milliseconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (running()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -9,9 +9,9 @@
 namespace kimbo::test {
 
 // Standard output of a finished command; empty when it did not finish within 20 s.
-inline QString output(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment =
-                          QProcessEnvironment::systemEnvironment())
+inline QString
+output(const QString& program, const QStringList& arguments,
+       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);

@@ -19,8 +19,8 @@ PlayerProcess::~PlayerProcess()
 QString PlayerProcess::windowId()
 {
     return output(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                   QString::number(processId())})
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--pid"), QString::number(processId())})
         .section(QLatin1Char('\n'), 0, 0)
         .trimmed();
 }

@@ -12,8 +12,7 @@
 
 namespace kimbo::test {
 
-template <class Base>
-class PlayerProcessFixture : public Base
+template <class Base> class PlayerProcessFixture : public Base
 {
 protected:
     void SetUp() override

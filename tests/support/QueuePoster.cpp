@@ -56,7 +56,8 @@ bool QueuePoster::drainUntil(const std::function<bool()>& done, std::chrono::mil
     constexpr std::chrono::milliseconds kLookAgain(10);
     const Clock::time_point deadline = Clock::now() + timeout;
     while (!done()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left <= std::chrono::milliseconds(0))
             return false;
         waitAndDrain(std::min(left, kLookAgain));

@@ -20,7 +20,8 @@ long long msSince(std::chrono::steady_clock::time_point start)
         .count();
 }
 
-std::string waitFor(ChildProcess& program, const std::function<std::string()>& found, int milliseconds)
+std::string waitFor(ChildProcess& program, const std::function<std::string()>& found,
+                    int milliseconds)
 {
     const auto start = std::chrono::steady_clock::now();
     while (msSince(start) < milliseconds && program.running()) {
@@ -94,11 +95,13 @@ double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& e
     return sum / count;
 }
 
-double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet, int frames)
+double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet,
+                           int frames)
 {
     double best = 1e9;
     for (int frame = 1; frame <= frames; ++frame)
-        best = std::min(best, bearDifference(scale, window, *expectedWindow(scale, sheet, frames, frame)));
+        best = std::min(
+            best, bearDifference(scale, window, *expectedWindow(scale, sheet, frames, frame)));
     return best;
 }
 

@@ -15,7 +15,8 @@ class ChildProcess;
 // Milliseconds since `start`.
 long long msSince(std::chrono::steady_clock::time_point start);
 // Waits for `found` to give something, for up to `milliseconds`; stops the moment `program` ends.
-std::string waitFor(ChildProcess& program, const std::function<std::string()>& found, int milliseconds);
+std::string waitFor(ChildProcess& program, const std::function<std::string()>& found,
+                    int milliseconds);
 // Takes screenshots (through the file `path`) of `place` until `seen` holds for one, for up to
 // `milliseconds`; stops the moment `program` ends. `shot` is the last one taken.
 bool shotUntil(ChildProcess& program, const SDL_Rect& place, SurfacePtr& shot,
@@ -34,7 +35,8 @@ SurfacePtr expectedWindow(int scale, const SDL_Surface& sheet, int frames, int f
 // The mean difference per channel over the bear's place above the text line.
 double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& expected);
 // The smallest difference to any frame of the sheet: small when one of them is showing.
-double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet, int frames);
+double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet,
+                           int frames);
 // Pixels of the text line in pure green, the colour the tests' scripts ask for.
 int greenTextPixels(int scale, const SDL_Surface& window);
 // A value of xwininfo's report, such as "Absolute upper-left X"; -1 when it has none.

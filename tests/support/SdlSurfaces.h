@@ -16,7 +16,8 @@ void fillArgb(SDL_Surface& picture, const SDL_Rect& area, std::uint32_t argb);
 
 constexpr std::uint32_t argb(int a, int r, int g, int b)
 {
-    return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+    return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8
+        | std::uint32_t(b);
 }
 constexpr std::uint32_t rgb(int r, int g, int b)
 {

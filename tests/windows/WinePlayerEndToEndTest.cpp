@@ -82,8 +82,8 @@ protected:
         // The prefix is made and Wine's server started once, before the clock of any wait.
         const auto start = Clock::now();
         ChildProcess boot({KIMBO_WINE, "wineboot", "--init"}, elsewhere.path(), environment());
-        ASSERT_TRUE(boot.waitForExit(WineStartMs)) << "Wine made no prefix in " << msSince(start)
-                                                   << " ms; " << boot.describe();
+        ASSERT_TRUE(boot.waitForExit(WineStartMs))
+            << "Wine made no prefix in " << msSince(start) << " ms; " << boot.describe();
         ASSERT_TRUE(fs::is_directory(prefix.filePath("drive_c/windows"))) << boot.describe();
         makeGreeting();
     }
@@ -100,8 +100,9 @@ protected:
     // browser engine, and the sound through SDL's disk driver into the current folder.
     std::vector<std::string> environment() const
     {
-        return {"WINEPREFIX=" + prefix.path(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
-                "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=audio.raw"};
+        return {"WINEPREFIX=" + prefix.path(), "WINEDEBUG=-all",
+                "WINEDLLOVERRIDES=mscoree,mshtml=", "SDL_AUDIODRIVER=disk",
+                "SDL_DISKAUDIOFILE=audio.raw"};
     }
 
     // The greeting as Make Message lays it out, from the build's program folder.
@@ -134,7 +135,8 @@ protected:
     {
         const std::string program =
             inGreeting(GreetingFolder::playerProgram(GreetingFolder::System::Windows).target);
-        player.emplace(std::vector<std::string>{KIMBO_WINE, program}, elsewhere.path(), environment());
+        player.emplace(std::vector<std::string>{KIMBO_WINE, program}, elsewhere.path(),
+                       environment());
         startedAt = Clock::now();
     }
 
@@ -152,7 +154,8 @@ protected:
                 std::istringstream found(runCommand(
                     {"xdotool", "search", "--onlyvisible", "--name", "^Loving Kimbo Bear$"}));
                 for (std::string id; std::getline(found, id);) {
-                    if (!id.empty() && infoValue(runCommand({"xwininfo", "-id", id}), "Width") == width)
+                    if (!id.empty()
+                        && infoValue(runCommand({"xwininfo", "-id", id}), "Width") == width)
                         return id;
                 }
                 return {};
@@ -201,19 +204,22 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
     const SurfacePtr bear = PlayerArt::bear(1, SDL_PIXELFORMAT_ARGB8888);
     const SurfacePtr hug = PlayerArt::hug(1, SDL_PIXELFORMAT_ARGB8888);
     SurfacePtr first;
-    EXPECT_TRUE(shotUntil(place, first, [&](const SDL_Surface& w) {
-        return bestFrameDifference(1, w, *bear, 5) < 6.0;
-    })) << "no bear in the window; " << player->describe();
+    EXPECT_TRUE(
+        shotUntil(place, first,
+                  [&](const SDL_Surface& w) { return bestFrameDifference(1, w, *bear, 5) < 6.0; }))
+        << "no bear in the window; " << player->describe();
 
     // The first line one tick after the window showed, in the carried font; the hug one tick
     // after the last line.
     SurfacePtr line;
-    EXPECT_TRUE(shotUntil(place, line, [](const SDL_Surface& w) { return greenTextPixels(1, w) > 50; }))
+    EXPECT_TRUE(
+        shotUntil(place, line, [](const SDL_Surface& w) { return greenTextPixels(1, w) > 50; }))
         << "no line after " << msSince(startedAt) << " ms; " << player->describe();
     SurfacePtr hugShot;
-    EXPECT_TRUE(shotUntil(place, hugShot, [&](const SDL_Surface& w) {
-        return bestFrameDifference(1, w, *hug, 3) < 6.0;
-    })) << "no hug after " << msSince(startedAt) << " ms; " << player->describe();
+    EXPECT_TRUE(
+        shotUntil(place, hugShot,
+                  [&](const SDL_Surface& w) { return bestFrameDifference(1, w, *hug, 3) < 6.0; }))
+        << "no hug after " << msSince(startedAt) << " ms; " << player->describe();
     ASSERT_TRUE(hugShot);
     save(*hugShot, (fs::path(KIMBO_BIN_DIR).parent_path() / "windows-player-hug.png").string());
     EXPECT_GT(greenTextPixels(1, *hugShot), 50);
@@ -229,12 +235,13 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
     const std::string pcm = DecodeTestSong(inGreeting("tune.ogg"));
     ASSERT_FALSE(pcm.empty());
     const std::string audio = elsewhere.filePath("audio.raw");
-    const bool played = !waitFor(
-                             [&]() -> std::string {
-                                 return findWithinOneStep(ReadFileBytes(audio), pcm) ? "played" : "";
-                             },
-                             20000)
-                             .empty();
+    const bool played =
+        !waitFor(
+             [&]() -> std::string {
+                 return findWithinOneStep(ReadFileBytes(audio), pcm) ? "played" : "";
+             },
+             20000)
+             .empty();
     EXPECT_TRUE(played) << "audio file of " << ReadFileBytes(audio).size() << " bytes, song of "
                         << pcm.size();
 
