@@ -107,7 +107,7 @@ void TMainForm::createControls()
     Skin.setRepaint(repaintArea);
     Skin.setGeometry(scaled(0, 0, 0, 0));
     Skin.setPicture(PlayerArt::skin(m_scale, format));
-    refreshBackdrop();
+    m_backdrop.reset();
 
     ExitImg.setGeometry(scaled(312, 160, 34, 34));
     ExitImg.setHint("Exit");
@@ -204,14 +204,14 @@ void TMainForm::setFrame()
     m_window->setSize(Skin.geometry().w, Skin.geometry().h);
     m_window->centre();
     LoveText.setVisibleArea({0, 0, m_window->size().x, m_window->size().y});
-    refreshBackdrop();
+    m_backdrop.reset();
 }
 
 void TMainForm::makeSkinTransparent()
 {
     setTransparentColor(*Skin.picture(), SkinTransparentColor);
     Skin.pictureChanged();
-    refreshBackdrop();
+    m_backdrop.reset();
 }
 
 void TMainForm::setShape()
@@ -222,7 +222,7 @@ void TMainForm::setShape()
     if (shapeOverhangs()) {
         extendEdges(picture, outline);
         Skin.pictureChanged();
-        refreshBackdrop();
+        m_backdrop.reset();
     }
     m_window->setShape(outline);
     repaintAll();
@@ -521,6 +521,9 @@ void TMainForm::paintPending()
 {
     if (m_dirty.empty() || m_closed || !m_window->visible())
         return;
+    // The backdrop is composed at the first redraw after the skin or the window changed.
+    if (!m_backdrop)
+        refreshBackdrop();
     SDL_Surface& target = m_window->surface();
     const SDL_Rect whole{0, 0, target.w, target.h};
     std::vector<SDL_Rect> drawn;

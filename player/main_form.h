@@ -150,8 +150,9 @@ private:
     bool m_closed = false;
     bool m_iconSet = false;
     std::vector<SDL_Rect> m_dirty;
-    // The form's colour with the skin over it, the still part of every redraw, composed once
-    // whenever the skin changes so that a redraw copies it instead of blending it again.
+    // The form's colour with the skin over it, the still part of every redraw, composed at the
+    // first redraw after the skin changes (none while it is unset) so that a redraw copies it
+    // instead of blending it again.
     kimbo::SurfacePtr m_backdrop;
 
     // The hint of the click area under the pointer, after the pointer rests there a while.
