@@ -38,7 +38,7 @@ public:
     int Write(WaveOutHandle, WaveBlockHeader& header) override
     {
         m_samples += header.length / m_format.blockAlign;
-        m_completion(&header);
+        m_completion(&header, std::chrono::milliseconds{0});
         return kWaveOk;
     }
     int Unprepare(WaveOutHandle, WaveBlockHeader&) override { return kWaveOk; }

@@ -1,7 +1,9 @@
 // Poster: how the sound system's thread hands work to the GUI thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <utility>
 
 namespace kimbo {
 
@@ -15,6 +17,14 @@ public:
     // May be called from any thread. `call` runs later on the GUI thread, after every call
     // posted before it, and never inside post() itself.
     virtual void post(std::function<void()> call) = 0;
+    // As post(), for a call that may wait up to `slack` without harm. A GUI thread that
+    // sleeps between events may leave such a call for its next wake rather than be woken for
+    // it. By default the call is posted as any other.
+    virtual void postWithSlack(std::function<void()> call, std::chrono::milliseconds slack)
+    {
+        static_cast<void>(slack);
+        post(std::move(call));
+    }
 };
 
 } // namespace kimbo

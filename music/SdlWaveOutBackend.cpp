@@ -216,9 +216,9 @@ int SdlWaveOutBackend::Reset(WaveOutHandle handle)
         return kWaveInvalidHandle;
     DeviceLock lock(m_device);
     // Completions are called under the lock, so they keep their order with the audio thread's.
-    CompleteConverted();
+    CompleteConverted(Returned);
     while (!m_queue.empty()) {
-        Complete(m_queue.front());
+        Complete(m_queue.front(), Returned);
         m_queue.pop_front();
     }
     m_frontOffset = 0;
@@ -308,7 +308,7 @@ void SdlWaveOutBackend::DeviceRemoved()
     m_starving = false;
     // The stream learns it once; its blocks stay queued until it resets.
     if (m_attached != 0 && m_completion)
-        m_completion(nullptr);
+        m_completion(nullptr, std::chrono::milliseconds{0});
 }
 
 void SdlWaveOutBackend::Mix(Uint8* stream, int len)
@@ -337,17 +337,27 @@ WaveBlockHeader* SdlWaveOutBackend::Consume(std::size_t n)
     return header;
 }
 
-void SdlWaveOutBackend::Complete(WaveBlockHeader* header)
+void SdlWaveOutBackend::Complete(WaveBlockHeader* header, Finish finish)
 {
-    if (m_completion)
-        m_completion(header);
+    if (!m_completion)
+        return;
+    std::chrono::milliseconds ahead{0};
+    if (finish == Played && m_format.avgBytesPerSec != 0) {
+        std::uint64_t bytes = 0;
+        for (const WaveBlockHeader* queued : m_queue)
+            bytes += queued->length;
+        bytes -= std::min<std::uint64_t>(bytes, m_frontOffset);
+        ahead = std::chrono::milliseconds(bytes * 1000 / m_format.avgBytesPerSec);
+    }
+    m_completion(header, ahead);
 }
 
-void SdlWaveOutBackend::CompleteConverted()
+void SdlWaveOutBackend::CompleteConverted(Finish finish)
 {
     while (!m_converting.empty()) {
-        Complete(m_converting.front());
+        WaveBlockHeader* header = m_converting.front();
         m_converting.pop_front();
+        Complete(header, finish);
     }
 }
 

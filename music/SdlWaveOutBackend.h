@@ -68,9 +68,16 @@ private:
     int MixConverted(Uint8* stream, int len);
     // Takes `n` bytes off the oldest block; the block when that used it up.
     WaveBlockHeader* Consume(std::size_t n);
-    void Complete(WaveBlockHeader* header);
+    // Whether a block finished playing or comes back unplayed from a reset.
+    enum Finish
+    {
+        Played,
+        Returned,
+    };
+    // Hands the block back through the completion, with the sound still queued after it.
+    void Complete(WaveBlockHeader* header, Finish finish = Played);
     // Completes the blocks whose PCM has all come out of the converter.
-    void CompleteConverted();
+    void CompleteConverted(Finish finish = Played);
     int EnsureDevice();
     // SDL event watch: notices the removal of our device (on whichever thread SDL saw it).
     static int SDLCALL WatchEvents(void* self, SDL_Event* event);

@@ -1,6 +1,7 @@
 // WaveOutBackend: the few sound-output operations a wave output device stands on.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,10 +68,12 @@ class WaveOutBackend
 {
 public:
     // Called once for every written block when it has finished playing, in the order written,
-    // on the sound system's own thread (or on the caller's, inside Reset). Called once with
-    // nullptr when the output has gone away (its device was removed): nothing plays after
-    // that, and the blocks still queued come back at the next Reset.
-    using Completion = std::function<void(WaveBlockHeader* header)>;
+    // on the sound system's own thread (or on the caller's, inside Reset), with how long the
+    // blocks still queued after it will play (zero inside Reset). Called once with nullptr
+    // when the output has gone away (its device was removed): nothing plays after that, and
+    // the blocks still queued come back at the next Reset.
+    using Completion =
+        std::function<void(WaveBlockHeader* header, std::chrono::milliseconds ahead)>;
 
     virtual ~WaveOutBackend() = default;
 

@@ -6,6 +6,7 @@
 #include "SongFile.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -29,13 +30,16 @@ public:
     {
     }
 
-    // Any thread.
-    void Post(WaveBlockHeader* header)
+    // Any thread. `ahead`: the sound still queued after the block. The refill this block's
+    // return brings may wait while half of that plays; the return of the last block queued
+    // may not, for the song's end (and its restart) follows it.
+    void Post(WaveBlockHeader* header, std::chrono::milliseconds ahead)
     {
         if (m_device.load() == nullptr)
             return;
         if (const std::shared_ptr<Poster> poster = m_poster.lock())
-            poster->post([self = shared_from_this(), header] { self->Deliver(header); });
+            poster->postWithSlack([self = shared_from_this(), header] { self->Deliver(header); },
+                                  ahead / 2);
     }
     // GUI thread, as the device goes.
     void Detach() { m_device.store(nullptr); }
@@ -120,7 +124,10 @@ void TWaveOut::Open()
 {
     if (m_opened)
         throw EWaveOut("WaveOut device already opened");
-    auto completion = [mailbox = m_mailbox](WaveBlockHeader* header) { mailbox->Post(header); };
+    auto completion = [mailbox = m_mailbox](WaveBlockHeader* header,
+                                            std::chrono::milliseconds ahead) {
+        mailbox->Post(header, ahead);
+    };
     if (const int r = m_backend->Open(m_format, std::move(completion), m_handle); r != kWaveOk) {
         m_opened = false;
         Fail("Unable to open wave device - waveOutOpen: ", r);

@@ -21,17 +21,20 @@ int EventLoop::exec()
 {
     SDL_Event event;
     while (!m_window->closed()) {
-        // Asleep until an event arrives or the next tick is due.
+        // Asleep until an event arrives or the next tick is due; the calls posted with slack
+        // are taken then too.
         const int untilTick = SdlTimer::untilNextTick();
-        if (untilTick < 0 && !SDL_WaitEvent(&event)) {
+        SdlPoster::lookingBy(untilTick < 0 ? SdlPoster::Never
+                                           : SDL_GetTicks64() + Uint64(untilTick));
+        // A call posted while the last turn ran does not wait for the sleep to end.
+        const int wait = SdlPoster::hasQueued() ? 0 : untilTick;
+        if (wait < 0 && !SDL_WaitEvent(&event)) {
             std::fprintf(stderr, "KimboApp: the event queue failed: %s\n", SDL_GetError());
             return 1;
         }
-        if (untilTick < 0 || SDL_WaitEventTimeout(&event, untilTick)) {
-            dispatch(event);
-            while (!m_window->closed() && SDL_PollEvent(&event))
-                dispatch(event);
-        }
+        if (wait < 0 || SDL_WaitEventTimeout(&event, wait))
+            dispatchArrived(event);
+        runPosted();
         if (!m_window->closed())
             runDueTicks();
         paint();
@@ -51,11 +54,12 @@ bool EventLoop::processUntil(const std::function<bool()>& done, int milliseconds
         const int untilTick = SdlTimer::untilNextTick();
         if (untilTick >= 0)
             wait = std::min(wait, untilTick);
-        if (SDL_WaitEventTimeout(&event, wait)) {
-            dispatch(event);
-            while (SDL_PollEvent(&event))
-                dispatch(event);
-        }
+        SdlPoster::lookingBy(now + Uint64(wait));
+        if (SdlPoster::hasQueued())
+            wait = 0;
+        if (SDL_WaitEventTimeout(&event, wait))
+            dispatchArrived(event);
+        runPosted();
         runDueTicks();
         paint();
     }
@@ -85,11 +89,43 @@ void EventLoop::processFor(int milliseconds)
 void EventLoop::processPending()
 {
     SDL_Event event;
-    while (!(m_window && m_window->closed()) && SDL_PollEvent(&event))
-        dispatch(event);
-    if (!(m_window && m_window->closed()))
+    if (SDL_PollEvent(&event))
+        dispatchArrived(event);
+    runPosted();
+    if (!closed())
         runDueTicks();
     paint();
+}
+
+void EventLoop::dispatchArrived(const SDL_Event& first)
+{
+    // SDL read the display's events in the wait that brought the first one: the rest are taken
+    // from its queue without reading the display again.
+    SDL_Event event = first;
+    do {
+        dispatch(event);
+    } while (!closed()
+             && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0);
+}
+
+void EventLoop::runPosted()
+{
+    for (const std::function<void()>& call : SdlPoster::takeQueued()) {
+        if (closed())
+            return; // the rest are freed unrun
+        try {
+            call();
+        } catch (const std::exception& error) {
+            report(error.what());
+        } catch (...) {
+            report("Unknown error");
+        }
+    }
+}
+
+bool EventLoop::closed() const
+{
+    return m_window != nullptr && m_window->closed();
 }
 
 void EventLoop::dispatch(const SDL_Event& event)
@@ -120,7 +156,7 @@ void EventLoop::dispatch(const SDL_Event& event)
             if (event.type != PlayerEvents::type())
                 break;
             switch (event.user.code) {
-            case PlayerEvents::PostedCall: SdlPoster::run(event); break;
+            case PlayerEvents::PostedCall: break; // a wake-up: the calls run after the events
             case PlayerEvents::CloseRequest:
                 if (m_window)
                     m_window->closeRequested();

@@ -9,8 +9,8 @@
 
 namespace kimbo {
 
-// Waits for SDL's events and hands each to its handler: the window's (WindowEvents) or a
-// posted call (SdlPoster); runs the timers' ticks (SdlTimer) as they fall due. An error that
+// Waits for SDL's events and hands each to the window's handler (WindowEvents); runs the calls
+// posted to it (SdlPoster) and the timers' ticks (SdlTimer) as they fall due. An error that
 // escapes a handler is reported through the window, and the loop goes on with the next event. After
 // the events that arrived together the window draws what changed.
 class EventLoop
@@ -34,6 +34,11 @@ public:
 
 private:
     void dispatchWindowEvent(const SDL_WindowEvent& event);
+    // `first` and the events queued behind it, until the window closes.
+    void dispatchArrived(const SDL_Event& first);
+    // The calls posted so far, each in turn; an error escaping one is reported.
+    void runPosted();
+    bool closed() const;
     void runDueTicks();
     void report(const std::string& message);
     void paint();

@@ -8,7 +8,7 @@ namespace kimbo::PlayerEvents {
 // What happened, in the event's code.
 enum Code : Sint32
 {
-    PostedCall = 2, // data1: a heap std::function<void()> the loop runs and frees
+    PostedCall = 2, // wakes the loop to run the calls posted to it (SdlPoster)
     CloseRequest = 3, // the window is asked to close
 };
 

@@ -30,6 +30,17 @@ int FakeWaveOutBackend::Check(const std::string& operation, WaveOutHandle handle
     return isOpen && handle == m_handle ? kWaveOk : kWaveInvalidHandle;
 }
 
+std::chrono::milliseconds FakeWaveOutBackend::Ahead() const
+{
+    std::uint64_t bytes = 0;
+    if (m_resetting)
+        return std::chrono::milliseconds{0};
+    for (const WaveBlockHeader* queued : m_queue)
+        bytes += queued->length;
+    return std::chrono::milliseconds(
+        openFormat.avgBytesPerSec == 0 ? 0 : bytes * 1000 / openFormat.avgBytesPerSec);
+}
+
 int FakeWaveOutBackend::FinishBlocks(int count)
 {
     int finished = 0;
@@ -39,7 +50,7 @@ int FakeWaveOutBackend::FinishBlocks(int count)
         position += openFormat.blockAlign == 0 ? 0 : header->length / openFormat.blockAlign;
         ++finished;
         if (m_completion)
-            m_completion(header);
+            m_completion(header, Ahead());
     }
     return finished;
 }
@@ -47,7 +58,7 @@ int FakeWaveOutBackend::FinishBlocks(int count)
 void FakeWaveOutBackend::LoseDevice()
 {
     if (m_completion)
-        m_completion(nullptr);
+        m_completion(nullptr, std::chrono::milliseconds{0});
 }
 
 int FakeWaveOutBackend::QueryFormat(const WaveFormat&)
@@ -120,7 +131,9 @@ int FakeWaveOutBackend::Reset(WaveOutHandle handle)
     if (const int r = Check("Reset", handle); r != kWaveOk)
         return r;
     const bool paused = std::exchange(isPaused, false);
+    m_resetting = true;
     FinishBlocks(QueuedBlocks());
+    m_resetting = false;
     isPaused = paused;
     position = 0;
     return kWaveOk;

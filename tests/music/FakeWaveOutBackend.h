@@ -14,6 +14,7 @@
 
 #include "WaveOutBackend.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -70,10 +71,13 @@ private:
     // Records the call; its chosen failure code, or 0.
     int Enter(const std::string& operation);
     int Check(const std::string& operation, kimbo::WaveOutHandle handle);
+    // The sound still queued, as a completion tells it.
+    std::chrono::milliseconds Ahead() const;
 
     std::map<std::string, int> m_failures;
     Completion m_completion;
     kimbo::WaveOutHandle m_handle = 0;
     kimbo::WaveOutHandle m_lastHandle = 0;
     std::deque<kimbo::WaveBlockHeader*> m_queue;
+    bool m_resetting = false;
 };

@@ -44,7 +44,7 @@ protected:
         WaveOutHandle handle = 0;
         const int r = backend.Open(
             format,
-            [this](WaveBlockHeader* header) {
+            [this](WaveBlockHeader* header, std::chrono::milliseconds) {
                 const std::lock_guard lock(mutex);
                 finished.push_back(header);
                 threads.push_back(std::this_thread::get_id());

@@ -153,6 +153,21 @@ TEST_F(WaveOutTest, CompletionsFromTheOutputsThreadArriveInWriteOrder)
         EXPECT_EQ(static_cast<unsigned char>(fake->writtenPcm[b][0]), (b * 0x10000) & 0xFF);
 }
 
+TEST_F(WaveOutTest, ABlocksReturnMayWaitWhileHalfTheSoundQueuedAfterItPlays)
+{
+    remaining = 4 * 0x10000;
+    device->Open();
+    device->Start();
+    fake->FinishBlocks(4);
+    // 65536 bytes of CD-rate stereo play for 371 ms; the last block's return may not wait.
+    using std::chrono::milliseconds;
+    const std::vector<milliseconds> expected{milliseconds(557), milliseconds(371),
+                                             milliseconds(185), milliseconds(0)};
+    EXPECT_EQ(poster->slacks(), expected);
+    DeliverCompletions();
+    EXPECT_EQ(finishes, 1);
+}
+
 TEST_F(WaveOutTest, FillEndingAtOnceWritesNothingAndNeverFinishes)
 {
     remaining = 0;

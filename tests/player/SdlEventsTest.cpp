@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -23,7 +24,11 @@ class SdlEventsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { app.emplace("Loving Kimbo Bear"); }
-    void TearDown() override { app.reset(); }
+    void TearDown() override
+    {
+        kimbo::SdlPoster::lookingBy(kimbo::SdlPoster::Never);
+        app.reset();
+    }
 
     // Events of the player's type waiting with this code.
     static int waiting(kimbo::PlayerEvents::Code code)
@@ -159,6 +164,65 @@ TEST_F(SdlEventsTest, CallsPostedFromAnotherThreadRunOnTheLoopInTheirOrder)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(ran[std::size_t(i)], i);
     EXPECT_TRUE(onLoopThread);
+}
+
+// Counts the wake-ups pushed for posted calls, whoever takes them out of the queue.
+class WakeCounter
+{
+public:
+    WakeCounter() { SDL_AddEventWatch(&WakeCounter::watch, this); }
+    ~WakeCounter() { SDL_DelEventWatch(&WakeCounter::watch, this); }
+    WakeCounter(const WakeCounter&) = delete;
+    WakeCounter& operator=(const WakeCounter&) = delete;
+    int count() const { return m_count; }
+
+private:
+    static int SDLCALL watch(void* self, SDL_Event* event)
+    {
+        if (event->type == kimbo::PlayerEvents::type()
+            && event->user.code == kimbo::PlayerEvents::PostedCall)
+            ++static_cast<WakeCounter*>(self)->m_count;
+        return 0;
+    }
+    std::atomic<int> m_count = 0;
+};
+
+TEST_F(SdlEventsTest, ACallWithSlackWakesTheLoopOnlyWhenItWouldNotLookInTime)
+{
+    using std::chrono::milliseconds;
+    kimbo::SdlPoster poster;
+    WakeCounter wakes;
+    std::vector<int> ran;
+    kimbo::SdlPoster::lookingBy(SDL_GetTicks64() + 200);
+    poster.postWithSlack([&] { ran.push_back(0); }, milliseconds(5000));
+    EXPECT_EQ(wakes.count(), 0) << "woken though the loop looks within the slack";
+    poster.postWithSlack([&] { ran.push_back(1); }, milliseconds(0));
+    EXPECT_EQ(wakes.count(), 1) << "a call without slack must wake the loop";
+    kimbo::SdlPoster::lookingBy(kimbo::SdlPoster::Never);
+    poster.postWithSlack([&] { ran.push_back(2); }, milliseconds(5000));
+    EXPECT_EQ(wakes.count(), 2) << "not woken though the loop sleeps until an event";
+    poster.post([&] { ran.push_back(3); });
+    EXPECT_EQ(wakes.count(), 3);
+    EXPECT_TRUE(EventLoop(nullptr).processUntil([&] { return ran.size() == 4; }, 10000));
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(SdlEventsTest, CallsWithSlackPostedWhileTheLoopSleepsRunAtItsNextLook)
+{
+    kimbo::SdlPoster poster;
+    WakeCounter wakes;
+    std::atomic<int> ran = 0;
+    kimbo::SdlPoster::lookingBy(SDL_GetTicks64() + 1000); // as the loop tells before it sleeps
+    std::thread sender([&] {
+        for (int i = 0; i < 20; ++i) {
+            poster.postWithSlack([&] { ++ran; }, std::chrono::milliseconds(5000));
+            SDL_Delay(2);
+        }
+    });
+    // The loop looks every 10 ms at most, well within the slack: no call wakes it.
+    EXPECT_TRUE(EventLoop(nullptr).processUntil([&] { return ran == 20; }, 10000));
+    sender.join();
+    EXPECT_EQ(wakes.count(), 0);
 }
 
 TEST_F(SdlEventsTest, CallsStillQueuedAreFreedUnrunAndOtherEventsStay)

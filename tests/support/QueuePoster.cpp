@@ -9,11 +9,23 @@ namespace kimbo::test {
 
 void QueuePoster::post(std::function<void()> call)
 {
+    postWithSlack(std::move(call), std::chrono::milliseconds{0});
+}
+
+void QueuePoster::postWithSlack(std::function<void()> call, std::chrono::milliseconds slack)
+{
     {
         const std::lock_guard lock(m_mutex);
         m_calls.push_back(std::move(call));
+        m_slacks.push_back(slack);
     }
     m_posted.notify_all();
+}
+
+std::vector<std::chrono::milliseconds> QueuePoster::slacks() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_slacks;
 }
 
 std::size_t QueuePoster::drain()

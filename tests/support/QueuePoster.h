@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace kimbo::test {
 
@@ -25,6 +26,8 @@ class QueuePoster final : public Poster
 {
 public:
     void post(std::function<void()> call) override;
+    // Queued as post() queues it; the slack is kept for the test to read.
+    void postWithSlack(std::function<void()> call, std::chrono::milliseconds slack) override;
 
     // Runs every call posted so far; calls posted meanwhile wait for the next drain. Returns
     // how many ran. Not to be called from inside a call it runs.
@@ -36,11 +39,14 @@ public:
     bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     // Calls posted and not run yet.
     std::size_t pending() const;
+    // The slack of each call posted so far, in order: zero for those posted with none.
+    std::vector<std::chrono::milliseconds> slacks() const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_posted;
     std::deque<std::function<void()>> m_calls;
+    std::vector<std::chrono::milliseconds> m_slacks;
 };
 
 } // namespace kimbo::test
