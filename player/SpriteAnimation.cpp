@@ -29,12 +29,11 @@ void SpriteAnimation::setSprite(SDL_Surface& picture)
 void SpriteAnimation::setSprite(SurfacePtr picture)
 {
     m_sheet = std::move(picture);
-    if (m_sheet) {
+    // Not run-length coded: a step draws a part of a frame, and from runs SDL would walk each
+    // row across the frames to its left first; coding the sheet (and unpacking it to find the
+    // changes) would also touch a new megabyte or two of memory, for no quicker a step.
+    if (m_sheet)
         SDL_SetSurfaceBlendMode(m_sheet.get(), SDL_BLENDMODE_BLEND);
-        // Run-length coded, a frame's clear pixels are skipped and its opaque runs copied, and
-        // the sheet keeps only the runs.
-        SDL_SetSurfaceRLE(m_sheet.get(), 1);
-    }
     m_changesKnown = false;
     update();
 }
@@ -159,7 +158,6 @@ void SpriteAnimation::findChanges()
 {
     m_changesKnown = true;
     m_changes.clear();
-    // A sheet that is run-length coded is unpacked while it is locked, and packed again after.
     if (!m_sheet || m_count < 2 || SDL_LockSurface(m_sheet.get()) != 0)
         return;
     const int w = m_sheet->w / m_count;
