@@ -344,7 +344,10 @@ void TMainForm::Timer1Timer()
         runReported([this] { prepareHugSheet(); });
     if (hugSheet()) {
         Sprites.setSpriteCount(HugFrameCount);
-        Sprites.setSprite(*m_hugSheet);
+        // The sprite takes a reference to the decoded sheet rather than a copy of its pixels:
+        // nothing changes them, and a copy would touch most of a megabyte anew.
+        ++m_hugSheet->refcount;
+        Sprites.setSprite(SurfacePtr(m_hugSheet.get()));
     }
     Timer1.setEnabled(false);
 }
