@@ -16,6 +16,8 @@ public:
     // Runs at each click.
     std::function<void()> onClick;
 
+    bool draws() const override { return false; }
+
     // The window's mouse buttons at a point in window pixels (SDL's button numbers).
     void press(int x, int y, int button);
     void release(int x, int y, int button);

@@ -30,6 +30,8 @@ public:
 
     // Draws the part of the control that lies in `area` onto `target`, over what is there.
     virtual void draw(SDL_Surface& target, const SDL_Rect& area) const;
+    // Whether it draws anything at all; one that does not leaves what lies beneath as it is.
+    virtual bool draws() const { return true; }
 
     void setRepaint(std::function<void(const SDL_Rect&)> repaint)
     {

@@ -34,6 +34,7 @@ void SpriteAnimation::setSprite(SurfacePtr picture)
     // changes) would also touch a new megabyte or two of memory, for no quicker a step.
     if (m_sheet)
         SDL_SetSurfaceBlendMode(m_sheet.get(), SDL_BLENDMODE_BLEND);
+    ++m_sheetSerial;
     m_changesKnown = false;
     update();
 }
@@ -46,6 +47,7 @@ void SpriteAnimation::setSpriteCount(int count)
     m_count = (count >= 1 && count <= width) ? count : 1;
     if (m_count < m_position)
         m_position = 1;
+    ++m_sheetSerial;
     m_changesKnown = false;
     update();
 }
@@ -152,6 +154,15 @@ void SpriteAnimation::draw(SDL_Surface& target, const SDL_Rect& area) const
     SDL_SetSurfaceBlendMode(resized.get(), SDL_BLENDMODE_BLEND);
     SDL_Rect source{shown.x - to.x, shown.y - to.y, shown.w, shown.h};
     SDL_BlitSurface(resized.get(), &source, &target, &shown);
+}
+
+void SpriteAnimation::drawFrameAt(SDL_Surface& target, SDL_Point at) const
+{
+    if (!m_sheet)
+        return;
+    SDL_Rect from = frameRect();
+    SDL_Rect to{at.x, at.y, from.w, from.h};
+    SDL_BlitSurface(m_sheet.get(), &from, &target, &to);
 }
 
 void SpriteAnimation::findChanges()

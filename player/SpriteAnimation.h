@@ -5,6 +5,7 @@
 #include "SdlHandles.h"
 #include "SdlTimer.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace kimbo {
@@ -23,6 +24,8 @@ public:
     // Takes the picture as the sheet (the design's, decoded for the control).
     void setSprite(SurfacePtr picture);
     const SDL_Surface* sprite() const { return m_sheet.get(); }
+    // A number that changes whenever the sheet or the frame count does.
+    std::uint64_t sheetSerial() const { return m_sheetSerial; }
 
     // Unchanged count: nothing. Otherwise the count becomes `count` when it lies in
     // 1 .. sheet width, else 1; a current frame beyond the new count goes back to frame 1.
@@ -58,6 +61,9 @@ public:
 
     // The current frame blended over what lies beneath.
     void draw(SDL_Surface& target, const SDL_Rect& area) const override;
+    // The current frame at its own size, blended over `target` with its top-left corner at
+    // `at`.
+    void drawFrameAt(SDL_Surface& target, SDL_Point at) const;
 
 private:
     void nextFrame();
@@ -71,6 +77,7 @@ private:
     std::vector<SDL_Rect> m_changes;
     bool m_changesKnown = false;
     SdlTimer m_clock;
+    std::uint64_t m_sheetSerial = 1;
     int m_count = 1;
     int m_position = 1;
     int m_speed = 200;

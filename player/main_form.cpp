@@ -17,6 +17,7 @@
 #include "SkinShape.h"
 #include "ZaveMusic.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -547,8 +548,14 @@ void TMainForm::compose(SDL_Surface& target, const SDL_Rect& area) const
     const std::vector<const Control*> above = controls();
     auto control = above.begin();
     SDL_Rect inBackdrop;
-    if (m_backdrop && intersect(area, {0, 0, m_backdrop->w, m_backdrop->h}, inBackdrop)
-        && SDL_RectEquals(&inBackdrop, &area)) {
+    if (const SDL_Surface* frame = composedFrame(area)) {
+        const SDL_Rect at = Sprites.targetRect();
+        SDL_Rect from{area.x - at.x, area.y - at.y, area.w, area.h};
+        SDL_Rect to = area;
+        SDL_BlitSurface(const_cast<SDL_Surface*>(frame), &from, &target, &to);
+        control = std::find(above.begin(), above.end(), &Sprites) + 1;
+    } else if (m_backdrop && intersect(area, {0, 0, m_backdrop->w, m_backdrop->h}, inBackdrop)
+               && SDL_RectEquals(&inBackdrop, &area)) {
         SDL_Rect from = area;
         SDL_BlitSurface(m_backdrop.get(), &from, &target, &from);
         ++control; // the skin is in the backdrop
@@ -562,8 +569,27 @@ void TMainForm::compose(SDL_Surface& target, const SDL_Rect& area) const
     SDL_SetClipRect(&target, nullptr);
 }
 
+const SDL_Surface* TMainForm::composedFrame(const SDL_Rect& area) const
+{
+    // Only within the bear's frame, where nothing but the skin lies beneath it: the composed
+    // frame holds the backdrop and the frame alone.
+    const SDL_Rect at = Sprites.targetRect();
+    SDL_Rect inFrame;
+    if (!m_backdrop || !intersect(area, at, inFrame) || !SDL_RectEquals(&inFrame, &area))
+        return nullptr;
+    const std::vector<const Control*> order = controls();
+    for (auto beneath = order.begin() + 1; beneath != order.end() && *beneath != &Sprites;
+         ++beneath) {
+        SDL_Rect shared;
+        if ((*beneath)->draws() && intersect((*beneath)->geometry(), area, shared))
+            return nullptr;
+    }
+    return m_composedFrames.current(*m_backdrop, Sprites);
+}
+
 void TMainForm::refreshBackdrop()
 {
+    m_composedFrames.clear();
     const SDL_Point size = m_window->size();
     SurfacePtr backdrop = makeSurface(size.x, size.y, m_window->pixelFormat());
     // Only the skin: the controls above it move and change.

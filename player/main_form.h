@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ClickArea.h"
+#include "ComposedFrames.h"
 #include "PictureBox.h"
 #include "SdlHandles.h"
 #include "SdlTimer.h"
@@ -128,6 +129,9 @@ private:
     void repaintAll();
     void compose(SDL_Surface& target, const SDL_Rect& area) const;
     void refreshBackdrop();
+    // The bear's current frame over the backdrop, when `area` lies within the frame and no
+    // other control beneath it; null otherwise.
+    const SDL_Surface* composedFrame(const SDL_Rect& area) const;
     const kimbo::ClickArea* areaAt(int x, int y) const;
     void showHint();
     void hideHint();
@@ -154,6 +158,9 @@ private:
     // first redraw after the skin changes (none while it is unset) so that a redraw copies it
     // instead of blending it again.
     kimbo::SurfacePtr m_backdrop;
+    // The bear's frames over the backdrop, each composed at its first step, so that a step
+    // copies its frame instead of blending it again.
+    mutable kimbo::ComposedFrames m_composedFrames;
 
     // The hint of the click area under the pointer, after the pointer rests there a while.
     kimbo::Tooltip m_hint{"Hint"};

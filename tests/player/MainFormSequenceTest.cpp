@@ -166,38 +166,46 @@ TEST_F(SequenceTest, WhatIsShownIsDrawnOverTheSkinAndTheBear)
     EXPECT_EQ(at(*after, 150, 20), at(*before, 150, 20));
 }
 
-// The bear's steps draw again only what changed; after several of them the window shows the
-// same picture as one drawn whole.
+// The bear's steps draw again only what changed, and copy the frames they composed over the
+// skin before; after several of them the window shows the same picture as one drawn whole, and
+// again once the bear hugs.
 TEST_F(SequenceTest, AfterTheBearsStepsTheWindowShowsTheWholePicture)
 {
     TMainForm& window = startWith({"a"});
     window.show();
-    int steps = 0;
-    int position = sprites().animPosition();
-    ASSERT_TRUE(processUntil([&] {
-        if (sprites().animPosition() != position) {
-            position = sprites().animPosition();
-            ++steps;
+    const auto differingAfterSteps = [&](int count) {
+        int steps = 0;
+        int position = sprites().animPosition();
+        EXPECT_TRUE(processUntil([&] {
+            if (sprites().animPosition() != position) {
+                position = sprites().animPosition();
+                ++steps;
+            }
+            return steps >= count;
+        }));
+        processEvents();
+        const kimbo::SurfacePtr shown(
+            SDL_ConvertSurfaceFormat(&window.window().surface(), SDL_PIXELFORMAT_ARGB8888, 0));
+        const kimbo::SurfacePtr whole = window.grab();
+        if (!shown || shown->w != whole->w || shown->h != whole->h)
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < whole->h; ++y) {
+            const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels)
+                                                            + y * shown->pitch);
+            const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->pixels)
+                                                            + y * whole->pitch);
+            for (int x = 0; x < whole->w; ++x)
+                differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
         }
-        return steps >= 7;
-    }));
-    processEvents();
-    const kimbo::SurfacePtr shown(
-        SDL_ConvertSurfaceFormat(&window.window().surface(), SDL_PIXELFORMAT_ARGB8888, 0));
-    ASSERT_NE(shown, nullptr);
-    const kimbo::SurfacePtr whole = window.grab();
-    ASSERT_EQ(shown->w, whole->w);
-    ASSERT_EQ(shown->h, whole->h);
-    int differing = 0;
-    for (int y = 0; y < whole->h; ++y) {
-        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels)
-                                                        + y * shown->pitch);
-        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->pixels)
-                                                        + y * whole->pitch);
-        for (int x = 0; x < whole->w; ++x)
-            differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
-    }
-    EXPECT_EQ(differing, 0);
+        return differing;
+    };
+    // Seven steps: the first round composes the frames, the second copies them.
+    EXPECT_EQ(differingAfterSteps(7), 0);
+    window.Timer1Timer(); // the line
+    window.Timer1Timer(); // the hug
+    ASSERT_EQ(sprites().spriteCount(), 3);
+    EXPECT_EQ(differingAfterSteps(4), 0) << "after the hug";
 }
 
 TEST_F(SequenceTest, BearAnimatesOnItsDesignSettings)
