@@ -107,6 +107,34 @@ SurfacePtr SkinRegion::toMask() const
     return mask;
 }
 
+SkinRegion SkinRegion::overhanging() const
+{
+    const auto runsOfRow = [this](int y) {
+        return std::equal_range(m_runs.begin(), m_runs.end(), SDL_Rect{0, y, 0, 0},
+                                [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    };
+    std::vector<SDL_Rect> runs;
+    std::vector<std::pair<int, int>> spans; // [from, to) of one row, the row above's included
+    for (int y = 0; y < m_height; ++y) {
+        spans.clear();
+        for (const int row : {y - 1, y}) {
+            const auto [first, last] = runsOfRow(row);
+            for (auto run = first; run != last; ++run)
+                spans.emplace_back(run->x, std::min(m_width, run->x + run->w + 1));
+        }
+        std::sort(spans.begin(), spans.end());
+        for (auto span = spans.begin(); span != spans.end();) {
+            int to = span->second;
+            auto next = span + 1;
+            for (; next != spans.end() && next->first <= to; ++next)
+                to = std::max(to, next->second);
+            runs.push_back({span->first, y, to - span->first, 1});
+            span = next;
+        }
+    }
+    return SkinRegion(m_width, m_height, std::move(runs));
+}
+
 bool SkinRegion::operator==(const SkinRegion& other) const
 {
     const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
