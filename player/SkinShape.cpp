@@ -212,10 +212,25 @@ void extendEdges(SDL_Surface& bitmap, const SkinRegion& outline)
         const PixelLock lock(bitmap);
         const int w = std::min(bitmap.w, outline.width());
         const int h = std::min(bitmap.h, outline.height());
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (outline.contains(x, y))
+        // The pixels to paint are those the overhanging outline adds, a few a row: each grown
+        // run is walked beside the outline's runs of its row, skipping what they hold.
+        const std::vector<SDL_Rect>& own = outline.runs();
+        const SkinRegion overhanging = outline.overhanging();
+        auto inRow = own.begin();
+        for (const SDL_Rect& grown : overhanging.runs()) {
+            const int y = grown.y;
+            if (y >= h)
+                break;
+            while (inRow != own.end() && inRow->y < y)
+                ++inRow;
+            auto run = inRow;
+            for (int x = grown.x; x < std::min(w, grown.x + grown.w); ++x) {
+                while (run != own.end() && run->y == y && run->x + run->w <= x)
+                    ++run;
+                if (run != own.end() && run->y == y && run->x <= x) {
+                    x = run->x + run->w - 1;
                     continue;
+                }
                 // The outline's pixel this one continues: to its left, above it, or both.
                 for (const auto& [dx, dy] :
                      {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {

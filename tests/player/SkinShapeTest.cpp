@@ -191,4 +191,7 @@ TEST(SkinShape, OverhangingOutlineGrowsOnePixelRightAndDownWithinItsSize)
             EXPECT_EQ(overhanging.contains(x, y), near) << x << "," << y;
         }
     }
+    // The skin's edge goes on over exactly the pixels the overhang adds.
+    extendEdges(*bitmap, outline);
+    EXPECT_TRUE(regionFromBitmap(*bitmap, SkinTransparentColor, 0) == overhanging);
 }
