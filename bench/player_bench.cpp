@@ -3,7 +3,8 @@
 // beside the same minimal window built for Windows; the CPU and memory of a whole greeting per
 // second of song beside a minimal SDL player of the same song and mpv; the greeting folder's
 // size for each system. With KIMBO_BENCH_BASELINE naming another KimboApp (an earlier build), that
-// one is measured too. Medians of the runs are compared.
+// one is measured too, and with KIMBO_BENCH_BASELINE_EXE another KimboApp.exe under Wine. Medians
+// of the runs are compared.
 #include "GreetingFolder.h"
 #include "TestSongs.h"
 
@@ -194,7 +195,8 @@ private:
 class BenchGreeting
 {
 public:
-    // `player` is the program to copy in; empty: the one built here.
+    // `player` is the program to copy in (a Windows one when its name ends in .exe); empty: the
+    // ones built here.
     BenchGreeting(double songSeconds, int lines, int tickMs, const fs::path& player = {})
     {
         char pattern[] = "/tmp/kimbo-bench-XXXXXX";
@@ -202,8 +204,13 @@ public:
         const fs::path bin = KIMBO_BIN_DIR;
         for (const auto& file : kimbo::GreetingFolder::shippedFiles())
             fs::copy_file(bin / file.source, m_dir / file.target);
-        if (!player.empty())
-            fs::copy_file(player, m_dir / "KimboApp", fs::copy_options::overwrite_existing);
+        if (!player.empty()) {
+            const auto system = player.extension() == ".exe"
+                ? kimbo::GreetingFolder::System::Windows
+                : kimbo::GreetingFolder::System::Linux;
+            fs::copy_file(player, m_dir / kimbo::GreetingFolder::playerProgram(system).target,
+                          fs::copy_options::overwrite_existing);
+        }
         kimbo::test::WriteTestSong((m_dir / "tune.ogg").string(), 2, 44100, songSeconds, 0.5f);
         std::ofstream script(m_dir / "kimbo.script", std::ios::binary);
         script << "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<KimboApp><setup>"
@@ -245,10 +252,11 @@ double median(std::vector<double> values)
 std::map<std::string, Usage> results;
 
 // A KimboApp built elsewhere (an earlier version) to measure beside this one, from the
-// environment variable KIMBO_BENCH_BASELINE; empty when none is named.
-fs::path baselinePlayer()
+// environment variable KIMBO_BENCH_BASELINE, or KIMBO_BENCH_BASELINE_EXE for the Windows player;
+// empty when none is named.
+fs::path baselinePlayer(const char* variable = "KIMBO_BENCH_BASELINE")
 {
-    const char* path = std::getenv("KIMBO_BENCH_BASELINE");
+    const char* path = std::getenv(variable);
     return path ? fs::path(path) : fs::path();
 }
 
@@ -371,15 +379,20 @@ void BM_WineStartUpSideBySide(benchmark::State& state)
     }
     BenchGreeting greeting(StartupSongSeconds, 5, 1500);
     WinePrefix wine;
-    const std::vector<std::pair<std::string, fs::path>> programs = {
+    std::vector<std::pair<std::string, fs::path>> programs = {
         {"Wine minimal SDL",
          fs::path(KIMBO_BENCH_DIR) / "windows" / "player_minimal_sdl_window.exe"},
         {"Wine KimboApp", greeting.dir() / "KimboApp.exe"},
     };
+    std::unique_ptr<BenchGreeting> baseline;
+    if (const fs::path player = baselinePlayer("KIMBO_BENCH_BASELINE_EXE"); !player.empty()) {
+        baseline = std::make_unique<BenchGreeting>(StartupSongSeconds, 5, 1500, player);
+        programs.emplace_back("Wine KimboApp baseline", baseline->dir() / "KimboApp.exe");
+    }
     // Seconds from the start to the mapped window, negative when it never mapped.
     const auto run = [&](const fs::path& program, int seconds) {
         const auto started = Clock::now();
-        Child child({"wine", program.string()}, wine.environment(), greeting.dir());
+        Child child({"wine", program.string()}, wine.environment(), program.parent_path());
         const double toMap = waiter.waitForMapOfWidth(375, started, seconds);
         child.wait(true);
         return toMap;
@@ -404,7 +417,7 @@ void BM_WineStartUpSideBySide(benchmark::State& state)
             }
             toMaps[n].push_back(toMap);
         }
-        state.SetIterationTime(toMaps.back().back());
+        state.SetIterationTime(toMaps[1].back()); // KimboApp's
         ++round;
     }
     for (std::size_t n = 0; n < programs.size(); ++n) {
@@ -538,6 +551,10 @@ int main(int argc, char** argv)
                     ratio("KimboApp baseline", "minimal SDL", &Usage::peakMB),
                     ratio("playing KimboApp baseline", "playing mpv", &Usage::seconds),
                     ratio("playing KimboApp baseline", "playing mpv", &Usage::peakMB));
+    }
+    if (!baselinePlayer("KIMBO_BENCH_BASELINE_EXE").empty()) {
+        std::printf("baseline: Wine start-up time / minimal SDL %.2f\n",
+                    ratio("Wine KimboApp baseline", "Wine minimal SDL", &Usage::seconds));
     }
     return 0;
 }

@@ -9,7 +9,8 @@ namespace kimbo {
 // connection to the display is used to read the desktop's settings).
 int displayScale(SDL_Window* window);
 
-// The scale the environment alone tells, before any display is open: GDK_SCALE's, else 1.
+// The scale the environment alone tells, before any display is open: GDK_SCALE's, else 1; 0
+// where only the open display can tell.
 int likelyDisplayScale();
 
 // The scale a desktop setting asks for: GDK_SCALE's value when set, else the X resources'

@@ -23,7 +23,10 @@ int systemScale()
 
 int likelyDisplayScale()
 {
-    return systemScale();
+    // The density is the display driver's to tell, and loading that driver is most of what
+    // opening the display costs: the pictures are decoded once it is open. (Under Wine, decoding
+    // beside the driver's loading holds the loading up longer than the decoding takes.)
+    return 0;
 }
 
 int displayScale(SDL_Window*)

@@ -18,4 +18,9 @@ bool shapeOverhangs()
     return false;
 }
 
+bool cutWindow(SDL_Window*, const SkinRegion&)
+{
+    return false;
+}
+
 } // namespace kimbo

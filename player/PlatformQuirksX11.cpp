@@ -45,4 +45,10 @@ bool shapeOverhangs()
     return false;
 }
 
+bool cutWindow(SDL_Window*, const SkinRegion&)
+{
+    // SDL's shaped window cuts it with the X shape extension.
+    return false;
+}
+
 } // namespace kimbo

@@ -76,6 +76,8 @@ SurfacePtr takeEarly(std::future<SurfacePtr> Early::*which, int scale, Uint32 fo
 
 void startDecoding(int scale)
 {
+    if (scale < 1)
+        return;
     Early& pictures = early();
     const std::lock_guard lock(pictures.mutex);
     pictures.scale = scale;

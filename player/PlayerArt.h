@@ -20,10 +20,10 @@ SurfacePtr hug(int scale, Uint32 windowFormat);
 // The window's icon, 64 × 64, ARGB8888.
 SurfacePtr icon();
 
-// Starts decoding the skin and both sheets for `scale` on threads of their own, in the formats
-// an X desktop's windows have, while the program opens the display. skin, bear and hug then
-// take these pictures when asked for the same scale (converted when the window's format turns
-// out another), and decode anew otherwise.
+// Starts decoding the skin and the bear's sheet for `scale` on threads of their own, in the
+// formats an X desktop's windows have, while the program opens the display; a scale of 0 (not
+// known yet) starts nothing. skin and bear then take these pictures when asked for the same
+// scale (converted when the window's format turns out another), and decode anew otherwise.
 void startDecoding(int scale);
 
 } // namespace kimbo::PlayerArt

@@ -1,6 +1,8 @@
 // The player's window on SDL.
 #include "SdlPlayerWindow.h"
 
+#include "PlatformQuirks.h"
+
 #include <SDL_shape.h>
 
 #include <stdexcept>
@@ -14,6 +16,7 @@ SdlPlayerWindow::SdlPlayerWindow(const std::string& title, int width, int height
     if (!m_window)
         throw std::runtime_error(std::string("Cannot make the window: ") + SDL_GetError());
     m_centred = true;
+    m_centredSize = {width, height};
 }
 
 SdlPlayerWindow::~SdlPlayerWindow()
@@ -45,6 +48,11 @@ bool SdlPlayerWindow::bordered() const
 
 void SdlPlayerWindow::setSize(int width, int height)
 {
+    // Each change of a window costs a round trip to the desktop (many under Wine): one that
+    // changes nothing is left out.
+    const SDL_Point now = size();
+    if (now.x == width && now.y == height)
+        return;
     SDL_SetWindowSize(m_window.get(), width, height);
     if (m_centred)
         centre();
@@ -59,8 +67,16 @@ SDL_Point SdlPlayerWindow::size() const
 
 void SdlPlayerWindow::centre()
 {
+    const SDL_Point now = size();
+    if (!m_centred || m_centredSize.x != now.x || m_centredSize.y != now.y)
+        placeAtCentre();
+}
+
+void SdlPlayerWindow::placeAtCentre()
+{
     SDL_SetWindowPosition(m_window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     m_centred = true;
+    m_centredSize = size();
 }
 
 SDL_Point SdlPlayerWindow::position() const
@@ -83,6 +99,9 @@ bool SdlPlayerWindow::becomeShaped()
     const SDL_Point now = size();
     if (m_shape.width() != now.x || m_shape.height() != now.y)
         return false;
+    // Where the platform cuts windows itself, this one is cut as it is.
+    if (cutWindow(m_window.get(), m_shape))
+        return true;
     // SDL makes a shaped window off the screen until its shape is set; it is placed here.
     WindowPtr shaped(SDL_CreateShapedWindow(title().c_str(), 0, 0, unsigned(now.x), unsigned(now.y),
                                             SDL_WINDOW_HIDDEN));
@@ -97,7 +116,7 @@ bool SdlPlayerWindow::becomeShaped()
     const SDL_Point place = position();
     m_window = std::move(shaped);
     if (m_centred)
-        centre();
+        placeAtCentre();
     else
         SDL_SetWindowPosition(m_window.get(), place.x, place.y);
     return true;

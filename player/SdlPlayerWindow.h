@@ -6,9 +6,10 @@
 
 namespace kimbo {
 
-// Made hidden and framed at the given size; SDL must be running with its video. SDL cuts only
-// windows made as shaped windows (always without a frame), so the first outline set makes the
-// window anew as one, before it is first shown, with the same title, size and place.
+// Made hidden and framed at the given size; SDL must be running with its video. Where the
+// platform cuts the window itself, the first outline set before it is first shown cuts it;
+// elsewhere SDL cuts only windows made as shaped windows (always without a frame), so that
+// outline makes the window anew as one, with the same title, size and place.
 class SdlPlayerWindow : public PlayerWindow
 {
 public:
@@ -37,8 +38,10 @@ public:
     SDL_Window* handle() const override { return m_window.get(); }
 
 private:
-    // The window made anew as a shaped window cut to the outline; false when SDL cannot.
+    // The window cut to the outline, by the platform or made anew as a shaped window; false when
+    // neither can.
     bool becomeShaped();
+    void placeAtCentre();
 
     WindowPtr m_window;
     SkinRegion m_shape;
@@ -46,6 +49,7 @@ private:
     bool m_bordered = true;
     bool m_shaped = false;
     bool m_centred = false;
+    SDL_Point m_centredSize{0, 0}; // the size the window had when it was last centred
     CursorPtr m_hand;
     bool m_handShown = false;
 };

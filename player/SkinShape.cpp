@@ -107,6 +107,34 @@ SurfacePtr SkinRegion::toMask() const
     return mask;
 }
 
+SkinRegion SkinRegion::overhanging() const
+{
+    const auto runsOfRow = [this](int y) {
+        return std::equal_range(m_runs.begin(), m_runs.end(), SDL_Rect{0, y, 0, 0},
+                                [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    };
+    std::vector<SDL_Rect> runs;
+    std::vector<std::pair<int, int>> spans; // [from, to) of one row, the row above's included
+    for (int y = 0; y < m_height; ++y) {
+        spans.clear();
+        for (const int row : {y - 1, y}) {
+            const auto [first, last] = runsOfRow(row);
+            for (auto run = first; run != last; ++run)
+                spans.emplace_back(run->x, std::min(m_width, run->x + run->w + 1));
+        }
+        std::sort(spans.begin(), spans.end());
+        for (auto span = spans.begin(); span != spans.end();) {
+            int to = span->second;
+            auto next = span + 1;
+            for (; next != spans.end() && next->first <= to; ++next)
+                to = std::max(to, next->second);
+            runs.push_back({span->first, y, to - span->first, 1});
+            span = next;
+        }
+    }
+    return SkinRegion(m_width, m_height, std::move(runs));
+}
+
 bool SkinRegion::operator==(const SkinRegion& other) const
 {
     const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
@@ -184,10 +212,25 @@ void extendEdges(SDL_Surface& bitmap, const SkinRegion& outline)
         const PixelLock lock(bitmap);
         const int w = std::min(bitmap.w, outline.width());
         const int h = std::min(bitmap.h, outline.height());
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (outline.contains(x, y))
+        // The pixels to paint are those the overhanging outline adds, a few a row: each grown
+        // run is walked beside the outline's runs of its row, skipping what they hold.
+        const std::vector<SDL_Rect>& own = outline.runs();
+        const SkinRegion overhanging = outline.overhanging();
+        auto inRow = own.begin();
+        for (const SDL_Rect& grown : overhanging.runs()) {
+            const int y = grown.y;
+            if (y >= h)
+                break;
+            while (inRow != own.end() && inRow->y < y)
+                ++inRow;
+            auto run = inRow;
+            for (int x = grown.x; x < std::min(w, grown.x + grown.w); ++x) {
+                while (run != own.end() && run->y == y && run->x + run->w <= x)
+                    ++run;
+                if (run != own.end() && run->y == y && run->x <= x) {
+                    x = run->x + run->w - 1;
                     continue;
+                }
                 // The outline's pixel this one continues: to its left, above it, or both.
                 for (const auto& [dx, dy] :
                      {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-1, -1}}) {

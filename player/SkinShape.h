@@ -29,6 +29,11 @@ public:
     // The mask a shaped window is cut with: ARGB8888, opaque inside, transparent outside.
     SurfacePtr toMask() const;
 
+    // The outline as a shaper that makes each run one pixel too wide and too tall cuts it: each
+    // pixel of the outline with the ones right of, below and below right of it, within the
+    // outline's size.
+    SkinRegion overhanging() const;
+
     bool operator==(const SkinRegion& other) const;
 
 private:

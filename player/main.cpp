@@ -12,7 +12,7 @@
 int main(int, char**)
 {
     try {
-        // The pictures decode while the display opens.
+        // The pictures decode while the display opens, where the scale is known before it.
         kimbo::PlayerArt::startDecoding(kimbo::likelyDisplayScale());
         kimbo::PlayerApplication app("Loving Kimbo Bear");
         TMainForm::Platform platform;

@@ -76,6 +76,7 @@ TMainForm::TMainForm(std::string greetingFolder, Platform platform)
     m_scale = m_platform.scale > 0 ? m_platform.scale : displayScale(m_window->handle());
     createControls();
     FormCreate();
+    takeBearSheet();
 }
 
 TMainForm::TMainForm(std::string greetingFolder)
@@ -93,13 +94,13 @@ SDL_Rect TMainForm::scaled(int x, int y, int w, int h) const
     return {x * m_scale, y * m_scale, w * m_scale, h * m_scale};
 }
 
-// The controls as designed, bottom to top in drawing order. The pictures decode while the
-// window is built: the bear's sheet beside the skin, the hug's until its start-up step.
+// The controls as designed, bottom to top in drawing order. The bear's sheet decodes aside while
+// the skin does and start-up runs (takeBearSheet), the hug's until its start-up step.
 void TMainForm::createControls()
 {
     const Uint32 format = m_window->pixelFormat();
     const int scale = m_scale;
-    auto bearSheet = runAside([scale, format] { return PlayerArt::bear(scale, format); });
+    m_bearDecoding = runAside([scale, format] { return PlayerArt::bear(scale, format); });
 
     m_window->setSize(DesignClientWidth * m_scale, DesignClientHeight * m_scale);
     m_window->centre();
@@ -120,9 +121,6 @@ void TMainForm::createControls()
 
     Sprites.setRepaint(repaintArea);
     Sprites.setGeometry(scaled(8, 16, 300, 225));
-    Sprites.setSprite(bearSheet.get());
-    Sprites.setSpriteCount(5);
-    Sprites.setAnimPosition(1);
     Sprites.setAnimSpeed(200);
     Sprites.setAnimRepeat(0);
     Sprites.setCenter(true);
@@ -154,6 +152,15 @@ void TMainForm::createControls()
     m_hintTimer.setInterval(HintDelayMs);
     m_hintTimer.setSingleShot(true);
     m_hintTimer.setOnTick([this] { showHint(); });
+}
+
+// The bear's frames as designed, once its sheet has decoded. Start-up ticks no line (Timer1 is held
+// until the window shows), so the bear has not turned to the hug yet.
+void TMainForm::takeBearSheet()
+{
+    Sprites.setSprite(m_bearDecoding.get());
+    Sprites.setSpriteCount(5);
+    Sprites.setAnimPosition(1);
 }
 
 std::vector<const Control*> TMainForm::controls() const

@@ -107,6 +107,7 @@ public:
 
 private:
     void createControls();
+    void takeBearSheet();
     SDL_Rect scaled(int x, int y, int w, int h) const;
     void FormCreate();
     void showMissingScript();
@@ -146,6 +147,7 @@ private:
     // Start-up is running (a report box shown by one of its steps may run the event loop).
     bool m_creating = false;
     bool m_hugPrepared = false;
+    std::future<kimbo::SurfacePtr> m_bearDecoding;
     std::future<kimbo::SurfacePtr> m_hugDecoding;
     kimbo::SurfacePtr m_hugSheet;
     std::unique_ptr<kimbo::TZaveMusicPlayer> m_music;

@@ -46,6 +46,16 @@ bool sameRuns(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b)
     return true;
 }
 
+// A 6 x 4 picture drawn by rows of text: '#' a wooden brown, anything else magenta.
+SurfacePtr pictureOf(const char* const (&rows)[4])
+{
+    SurfacePtr bitmap = makeSurface(6, 4, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            test::setArgb(*bitmap, x, y, rows[y][x] == '#' ? rgb(90, 60, 30) : rgb(255, 0, 255));
+    return bitmap;
+}
+
 } // namespace
 
 TEST_P(ToleranceRow, PixelIsInsideExactlyWhenOutsideTheKeyRange)
@@ -79,10 +89,7 @@ TEST(SkinShape, RegionIsTheUnionOfTheRunsOfEveryRow)
         "##..##",
         "......",
     };
-    const SurfacePtr bitmap = makeSurface(6, 4, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            test::setArgb(*bitmap, x, y, rows[y][x] == '#' ? rgb(90, 60, 30) : rgb(255, 0, 255));
+    const SurfacePtr bitmap = pictureOf(rows);
     const SkinRegion region = regionFromBitmap(*bitmap, keyColorOf(*bitmap), SkinTolerance);
     EXPECT_TRUE(sameRuns(region.runs(), {{2, 0, 2, 1}, {1, 1, 4, 1}, {0, 2, 2, 1}, {4, 2, 2, 1}}));
     for (int y = 0; y < 4; ++y)
@@ -147,7 +154,44 @@ TEST(SkinShape, EdgesGoOnOnePixelRightAndBelowTheOutlineOnly)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(argbAt(*bitmap, x, y), expected[y][x]) << x << "," << y;
     }
-    // Taken again, the outline would have grown by the painted pixels alone.
+    // Taken again, the outline would have grown by the painted pixels alone: what a shaper that
+    // overhangs shows.
     const SkinRegion grown = regionFromBitmap(*bitmap, key, 0);
     EXPECT_TRUE(sameRuns(grown.runs(), {{1, 1, 3, 1}, {1, 2, 3, 1}, {1, 3, 3, 1}}));
+    EXPECT_TRUE(grown == outline.overhanging());
+}
+
+TEST(SkinShape, OverhangingOutlineGrowsOnePixelRightAndDownWithinItsSize)
+{
+    // Runs one pixel apart join, the last column and row stay inside, an empty row between
+    // runs takes the row above's.
+    const char* rows[] = {
+        "#.#..#",
+        "......",
+        ".##...",
+        ".....#",
+    };
+    const SurfacePtr bitmap = pictureOf(rows);
+    const SkinRegion outline = regionFromBitmap(*bitmap, SkinTransparentColor, SkinTolerance);
+    const SkinRegion overhanging = outline.overhanging();
+    EXPECT_EQ(overhanging.width(), 6);
+    EXPECT_EQ(overhanging.height(), 4);
+    EXPECT_TRUE(sameRuns(overhanging.runs(),
+                         {{0, 0, 4, 1},
+                          {5, 0, 1, 1},
+                          {0, 1, 4, 1},
+                          {5, 1, 1, 1},
+                          {1, 2, 3, 1},
+                          {1, 3, 3, 1},
+                          {5, 3, 1, 1}}));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const bool near = outline.contains(x, y) || outline.contains(x - 1, y)
+                || outline.contains(x, y - 1) || outline.contains(x - 1, y - 1);
+            EXPECT_EQ(overhanging.contains(x, y), near) << x << "," << y;
+        }
+    }
+    // The skin's edge goes on over exactly the pixels the overhang adds.
+    extendEdges(*bitmap, outline);
+    EXPECT_TRUE(regionFromBitmap(*bitmap, SkinTransparentColor, 0) == overhanging);
 }
