@@ -12,8 +12,8 @@ struct Bytes
 };
 
 // The art at its ordinary size: the skin (375 x 284), the bear's five frames (1500 x 225) and
-// the hug's three frames (900 x 225); and each at twice that size, except in a web page, which
-// draws at the ordinary size alone.
+// the hug's three frames (900 x 225); and each at twice that size. A web page carries the art at
+// twice the size alone, under the first three names, and has no *2x.
 extern const Bytes skin;
 extern const Bytes bear;
 extern const Bytes hug;

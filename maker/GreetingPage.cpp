@@ -50,6 +50,15 @@ QByteArray GreetingPage::text() const
 std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
                                          const QStringList& names)
 {
+    return writeGreetingPage(
+        templatePath, folder, names,
+        QDir(folder).filePath(
+            QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()))));
+}
+
+std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
+                                         const QStringList& names, const QString& pagePath)
+{
     QFile frame(templatePath);
     if (!frame.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read the page template: %1").arg(frame.errorString());
@@ -61,8 +70,7 @@ std::optional<QString> writeGreetingPage(const QString& templatePath, const QStr
                 return QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
             page.addFile(name, file.readAll());
         }
-        QSaveFile out(QDir(folder).filePath(
-            QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()))));
+        QSaveFile out(pagePath);
         const QByteArray text = page.text();
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
             return QStringLiteral("cannot write it: %1").arg(out.errorString());

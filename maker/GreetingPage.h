@@ -36,5 +36,8 @@ private:
 // `folder`; why not, or nothing when it was written.
 std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
                                          const QStringList& names);
+// The same page written at `pagePath`.
+std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
+                                         const QStringList& names, const QString& pagePath);
 
 } // namespace kimbo

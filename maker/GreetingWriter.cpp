@@ -4,6 +4,7 @@
 #include "FileCopy.h"
 #include "GreetingFolder.h"
 #include "GreetingFonts.h"
+#include "GreetingPacker.h"
 #include "GreetingPage.h"
 #include "GreetingSettings.h"
 #include "ScriptDocument.h"
@@ -103,15 +104,7 @@ void writePage(const QString& sourceFolder, const QString& folder, WrittenGreeti
     const QString frame = inFolder(sourceFolder, std::string(GreetingPageTemplate));
     if (!QFileInfo(frame).isFile())
         return;
-    QStringList names;
-    for (const QString& name : written.files) {
-        const auto& shipped = GreetingFolder::shippedFiles();
-        if (std::none_of(shipped.begin(), shipped.end(),
-                         [&name](const GreetingFolder::ShippedFile& file) {
-                             return sameFileName(name.toStdString(), file.target);
-                         }))
-            names << name;
-    }
+    const QStringList names = pageFileNames(written.files);
     const QString page = fromStd(std::string(GreetingPageName));
     if (const std::optional<QString> why = writeGreetingPage(frame, folder, names))
         written.failures << QStringLiteral("%1: %2").arg(page, *why);
@@ -120,6 +113,36 @@ void writePage(const QString& sourceFolder, const QString& folder, WrittenGreeti
 }
 
 } // namespace
+
+QStringList pageFileNames(const QStringList& files)
+{
+    QStringList names;
+    const QString page = fromStd(std::string(GreetingPageName));
+    for (const QString& name : files) {
+        const auto& shipped = GreetingFolder::shippedFiles();
+        if (name != page
+            && std::none_of(shipped.begin(), shipped.end(),
+                            [&name](const GreetingFolder::ShippedFile& file) {
+                                return sameFileName(name.toStdString(), file.target);
+                            }))
+            names << name;
+    }
+    return names;
+}
+
+QString writePageBeside(const QString& sourceFolder, const QString& folder,
+                        const QStringList& files)
+{
+    const QString frame = inFolder(sourceFolder, std::string(GreetingPageTemplate));
+    if (!files.contains(fromStd(std::string(GreetingPageName))) || !QFileInfo(frame).isFile())
+        return {};
+    const QString page = QDir::cleanPath(folder) + QStringLiteral(".html");
+    if (const std::optional<QString> why =
+            writeGreetingPage(frame, folder, pageFileNames(files), page))
+        throw PackError(QStringLiteral("The page %1 could not be written: %2")
+                            .arg(QDir::toNativeSeparators(page), *why));
+    return page;
+}
 
 std::optional<QString> greetingRefusal(const QString& sourceFolder,
                                        const GreetingSettings& settings)

@@ -39,4 +39,15 @@ WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& se
                               const QString& sourceFolder, const QString& songPath,
                               const QString& folder);
 
+// Of the files written into a greeting folder, those its web page carries: the ones the player
+// reads (the script, the carried fonts, the song), not the shipped files or the page itself.
+QStringList pageFileNames(const QStringList& files);
+
+// Writes the greeting made in `folder` (`files`, as writeGreeting listed them) as one web page
+// beside the folder, `<folder>.html`, to be sent by itself, and returns its path; nothing when
+// the greeting has no page or no page template lies in `sourceFolder`. Throws PackError when it
+// cannot be written.
+QString writePageBeside(const QString& sourceFolder, const QString& folder,
+                        const QStringList& files);
+
 } // namespace kimbo

@@ -5,6 +5,7 @@
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
+#include "SendingAdvice.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -74,7 +75,7 @@ THelpBox::THelpBox(MakerDialogs& dialogs, QWidget* parent)
 
 QStringList THelpBox::helpLines()
 {
-    return {
+    QStringList lines{
         QStringLiteral("Kimbo Bear Greeting v1.0"),
         QStringLiteral("========================="),
         QStringLiteral("To create your personal greeting for "),
@@ -98,8 +99,9 @@ QStringList THelpBox::helpLines()
         QLatin1Char(' ') + QString::fromUtf8(MakerLinks::Converter),
         QStringLiteral("4) Press the kimbo bear icon and select where to save"),
         QStringLiteral("all data files. "),
-        QStringLiteral("5) Pack the folder with all greeting data and email it to your"),
-        QStringLiteral("friend."),
+    };
+    lines += SendingAdvice::helpLines();
+    lines += QStringList{
         QString(),
         QStringLiteral("====================="),
         QStringLiteral("Kimbo Bear Controls"),
@@ -112,6 +114,7 @@ QStringList THelpBox::helpLines()
         QStringLiteral("For more apps and other great stuff visit:"),
         QString::fromUtf8(MakerLinks::HomeHost),
     };
+    return lines;
 }
 
 bool THelpBox::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,7 @@
 #include "MakerLinks.h"
 #include "PlayerScreen.h"
 #include "QtPoster.h"
+#include "SendingAdvice.h"
 #include "ScriptDocument.h"
 #include "TextLines.h"
 #include "ZaveMusic.h"
@@ -602,6 +603,14 @@ void TMainForm::tellFonts(const QString& what, const WrittenGreeting& written)
     StatusLine->setToolTip(text);
 }
 
+void TMainForm::tellSending(const QString& advice)
+{
+    const QString text =
+        StatusLine->text().isEmpty() ? advice : StatusLine->text() + QLatin1Char(' ') + advice;
+    StatusLine->setText(text);
+    StatusLine->setToolTip(text);
+}
+
 void TMainForm::MakeGreeting()
 {
     const GreetingSettings settings = currentSettings();
@@ -617,6 +626,7 @@ void TMainForm::MakeGreeting()
     m_madeFiles = written.files;
     PackBtn->setEnabled(true);
     tellFonts(QStringLiteral("The greeting was made"), written);
+    tellSending(SendingAdvice::afterMessage(*chosen, written.files));
     if (settings.songName != GreetingFolder::NoSong)
         m_dialogs.openExternally(QUrl::fromLocalFile(*chosen));
     tellFailures(QStringLiteral("The greeting was made"), written.failures);
@@ -671,6 +681,9 @@ void TMainForm::PackBtnClick()
         return;
     try {
         const QStringList archives = packGreeting(m_madeFolder, m_madeFiles);
+        const QString page = writePageBeside(m_sourceFolder, m_madeFolder, m_madeFiles);
+        StatusLine->clear();
+        tellSending(SendingAdvice::afterPack(page, archives));
         // The folder that holds the two archives, ready to be attached to a message.
         m_dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(archives.front()).absolutePath()));
     } catch (const PackError& error) {

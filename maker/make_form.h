@@ -97,6 +97,8 @@ private:
     void tellFailures(const QString& what, const QStringList& failures);
     // Says in the status line which fonts the greeting carries, and which it may not.
     void tellFonts(const QString& what, const WrittenGreeting& written);
+    // Adds what to send where to the status line.
+    void tellSending(const QString& advice);
 
     // The font the player will show the lines in, as the controls set it.
     LabelFont lineFont() const;

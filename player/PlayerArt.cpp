@@ -2,38 +2,52 @@
 #include "PlayerArt.h"
 
 #include "EmbeddedPictures.h"
+#include "PictureScaling.h"
 #include "PngPicture.h"
 #include "RunAside.h"
 
 #include <future>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 
 namespace kimbo::PlayerArt {
 
 namespace {
 
-// The picture drawn for the scale: 1, or 2 for anything denser where the program carries it.
-SurfacePtr decode(const embedded::Bytes& picture, int scale, Uint32 format)
+// The picture drawn for the scale, `width` × `height` at scale 1: the art carried for it, or,
+// where the program carries none of that size (a web page carries the 2x art alone), the art
+// carried resampled to it.
+SurfacePtr decode(const embedded::Bytes& picture, int scale, Uint32 format, SDL_Point size,
+                  PictureEdge edge)
 {
     const embedded::Bytes& bytes = embedded::atScale(picture, scale);
     PngDecoding how;
     how.format = format;
-    return decodePng(bytes.data, bytes.size, how);
+    SurfacePtr decoded = decodePng(bytes.data, bytes.size, how);
+    if (decoded->w == size.x * scale && decoded->h == size.y * scale)
+        return decoded;
+    SurfacePtr scaled = scalePicture(*decoded, size.x * scale, size.y * scale, edge);
+    if (scaled->format->format != format)
+        scaled.reset(SDL_ConvertSurfaceFormat(scaled.get(), format, 0));
+    if (!scaled)
+        throw std::runtime_error(std::string("Cannot make a picture: ") + SDL_GetError());
+    return scaled;
 }
 
 SurfacePtr decodeSkin(int scale, Uint32 format)
 {
-    return decode(embedded::skin, scale, format);
+    return decode(embedded::skin, scale, format, {375, 284}, PictureEdge::Keyed);
 }
 
 SurfacePtr decodeBear(int scale, Uint32 format)
 {
-    return decode(embedded::bear, scale, format);
+    return decode(embedded::bear, scale, format, {1500, 225}, PictureEdge::Alpha);
 }
 
 SurfacePtr decodeHug(int scale, Uint32 format)
 {
-    return decode(embedded::hug, scale, format);
+    return decode(embedded::hug, scale, format, {900, 225}, PictureEdge::Alpha);
 }
 
 // The window format of an X desktop's 24-bit visual, which the early pictures are decoded for.

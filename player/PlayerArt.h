@@ -9,8 +9,8 @@ namespace kimbo::PlayerArt {
 // The format the sprite sheets are decoded into: the window's own with an alpha channel.
 Uint32 sheetFormat(Uint32 windowFormat);
 
-// Each picture at `scale` (1 or 2) times its design size. At scale 1 it is made from the 2x
-// art by averaging 2 × 2 blocks; the skin keeps its hard edge against exact magenta.
+// Each picture at `scale` times its design size: the art carried at that size, else the art
+// carried resampled (PictureScaling); the skin keeps its hard edge against exact magenta.
 // The skin, 375 × 284 at scale 1, in the window's format, magenta outside the outline.
 SurfacePtr skin(int scale, Uint32 windowFormat);
 // The bear's five frames side by side, 1500 × 225 at scale 1, with alpha.

@@ -1,13 +1,13 @@
 // KimboApp on a web page: the greeting whose files the page laid into its in-memory folder,
-// opened by the friend's first click (browsers let a page play sound only after one).
+// opened by the friend's first click or tap (browsers let a page play sound only after one).
 #include "DisplayScale.h"
 #include "EventLoop.h"
 #include "PlayerApplication.h"
 #include "PlayerArt.h"
-#include "SdlWaveOutBackend.h"
 #include "SkinShape.h"
 #include "WebPlayerDialogs.h"
 #include "WebPlayerWindow.h"
+#include "WebWaveOutBackend.h"
 #include "main_form.h"
 
 #include <emscripten.h>
@@ -32,7 +32,7 @@ public:
         invite();
     }
 
-    // Asked by the page's click handler; the greeting starts at the next frame.
+    // Asked by the page's click or tap handler; the greeting starts at the next frame.
     void open() { m_opening = true; }
     void frame();
 
@@ -46,7 +46,7 @@ private:
     int m_scale;
     // The window from the invitation until the greeting takes it over.
     std::unique_ptr<kimbo::WebPlayerWindow> m_waiting;
-    std::shared_ptr<kimbo::SdlWaveOutBackend> m_sound;
+    std::shared_ptr<kimbo::WebWaveOutBackend> m_sound;
     std::unique_ptr<TMainForm> m_form;
     std::unique_ptr<kimbo::EventLoop> m_loop;
     bool m_opening = false;
@@ -72,7 +72,7 @@ void WebGreeting::start()
 {
     TMainForm::Platform platform;
     platform.dialogs = std::make_shared<kimbo::WebPlayerDialogs>(m_app.title());
-    m_sound = std::make_shared<kimbo::SdlWaveOutBackend>();
+    m_sound = std::make_shared<kimbo::WebWaveOutBackend>();
     platform.sound = m_sound;
     platform.scale = m_scale;
     platform.makeWindow = [this](const std::string&, int width, int height) {
@@ -86,8 +86,9 @@ void WebGreeting::start()
     };
     m_form = std::make_unique<TMainForm>(GreetingFolderPath, platform);
     m_form->window().setTitle(m_app.title());
-    // The click that opened the greeting is not one of the greeting's own.
+    // The click or tap that opened the greeting is not one of the greeting's own.
     SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
     m_form->show();
     m_loop = std::make_unique<kimbo::EventLoop>(m_form.get());
 }
@@ -135,7 +136,7 @@ std::unique_ptr<WebGreeting> greeting;
 
 } // namespace
 
-// Called by the page when the friend clicks to open the greeting.
+// Called by the page when the friend clicks or taps to open the greeting.
 extern "C" EMSCRIPTEN_KEEPALIVE void kimbo_open()
 {
     if (greeting)

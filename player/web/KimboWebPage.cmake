@@ -31,9 +31,12 @@ set(KIMBO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_executable(KimboApp main_web.cpp)
 target_link_libraries(KimboApp PRIVATE kimbo_player)
 # The page lays the greeting's files into the in-memory folder before the program starts.
-target_link_options(KimboApp PRIVATE -sEXPORTED_FUNCTIONS=[_main,_kimbo_open]
-  --pre-js ${KIMBO_WEB_DIR}/greeting-files.js)
-set_property(TARGET KimboApp APPEND PROPERTY LINK_DEPENDS ${KIMBO_WEB_DIR}/greeting-files.js)
+# Its sound plays through a processor of the page's own (web-sound.js).
+target_link_options(KimboApp PRIVATE
+  -sEXPORTED_FUNCTIONS=[_main,_kimbo_open,_kimbo_sound_played]
+  "SHELL:--pre-js ${KIMBO_WEB_DIR}/greeting-files.js" "SHELL:--pre-js ${KIMBO_WEB_DIR}/web-sound.js")
+set_property(TARGET KimboApp APPEND PROPERTY LINK_DEPENDS ${KIMBO_WEB_DIR}/greeting-files.js
+  ${KIMBO_WEB_DIR}/web-sound.js)
 kimbo_web_page(KimboApp ${KIMBO_WEB_DIR}/kimbo-page.html
   ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
 

@@ -51,11 +51,11 @@ protected:
     THelpBox* help = nullptr;
 };
 
-TEST_F(HelpBoxTest, TheTextHasItsThirtySixLines)
+TEST_F(HelpBoxTest, TheTextHasItsFortyLines)
 {
     const QStringList text =
         helpControl<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n'));
-    ASSERT_EQ(text.size(), 36);
+    ASSERT_EQ(text.size(), 40);
     EXPECT_EQ(text, THelpBox::helpLines());
     EXPECT_EQ(text[0], "Kimbo Bear Greeting v1.0");
     EXPECT_EQ(text[1], QString(25, QLatin1Char('=')));
@@ -65,10 +65,13 @@ TEST_F(HelpBoxTest, TheTextHasItsThirtySixLines)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^ https?://[^ ]+/$")).match(text[20]).hasMatch())
         << text[20].toStdString();
     EXPECT_EQ(text[22], "all data files. ");
-    EXPECT_EQ(text[26], QString(21, QLatin1Char('=')));
-    EXPECT_EQ(text[31], QString(21, QLatin1Char('=')));
-    EXPECT_EQ(text[35], kimbo::MakerLinks::HomeHost);
-    EXPECT_FALSE(text[35].contains(QStringLiteral("://")));
+    // Step 5 says what to send where (SendingAdvice), in six lines.
+    EXPECT_TRUE(text[23].startsWith(QStringLiteral("5) Send it.")));
+    EXPECT_EQ(text[29], QString());
+    EXPECT_EQ(text[30], QString(21, QLatin1Char('=')));
+    EXPECT_EQ(text[35], QString(21, QLatin1Char('=')));
+    EXPECT_EQ(text[39], kimbo::MakerLinks::HomeHost);
+    EXPECT_FALSE(text[39].contains(QStringLiteral("://")));
     EXPECT_TRUE(helpControl<QPlainTextEdit>("Memo1")->isReadOnly());
 }
 

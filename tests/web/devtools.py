@@ -16,7 +16,7 @@ class Chromium:
     """One headless Chromium with one page, closed with the object (use it in a with block).
 
     Console errors, uncaught exceptions and error log entries of the page are collected in
-    `errors`."""
+    `errors`; console and log warnings (deprecations among them) in `warnings`."""
 
     def __init__(self, program, width=800, height=600):
         self.profile = tempfile.mkdtemp(prefix="kimbo-chromium-")
@@ -26,6 +26,7 @@ class Chromium:
              f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.errors = []
+        self.warnings = []
         self._next_id = 0
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         self.wait_until(lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1,
@@ -78,6 +79,11 @@ class Chromium:
                                                                                  details.get("text", "")))
         elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
             self.errors.append("log: " + params["entry"]["text"])
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "warning":
+            self.warnings.append("log: " + params["entry"]["text"])
+        elif method == "Runtime.consoleAPICalled" and params.get("type") == "warning":
+            self.warnings.append("console: " + " ".join(str(a.get("value", a.get("description", "")))
+                                                        for a in params.get("args", [])))
 
     def call(self, method, **params):
         """Sends one command and returns its result, noting the events that arrive meanwhile."""

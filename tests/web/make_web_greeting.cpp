@@ -3,9 +3,9 @@
 //
 //     make_web_greeting <folder beside the maker> <work folder> [without-song]
 //
-// The work folder receives the song (tone.ogg), its PCM as a plain decode gives it (tone.pcm)
-// and the greeting folder (greeting/), made from the song (unless asked without) and two lines
-// at 1500 ms.
+// The work folder receives the song (tone.ogg), its PCM as a plain decode gives it (tone.pcm),
+// the greeting folder (greeting/), made from the song (unless asked without) and two lines at
+// 1500 ms, and the page Pack writes beside it (greeting.html).
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
@@ -49,6 +49,10 @@ int main(int argc, char** argv)
             kimbo::writeGreeting(script, settings, source, QString::fromStdString(song), folder);
         for (const QString& failure : written.failures)
             std::fprintf(stderr, "%s\n", qPrintable(failure));
+        if (kimbo::writePageBeside(source, folder, written.files).isEmpty()) {
+            std::fprintf(stderr, "no page was written beside %s\n", qPrintable(folder));
+            return 1;
+        }
         std::printf("%s\n", qPrintable(written.files.join(QLatin1Char(' '))));
         return written.failures.isEmpty() ? 0 : 1;
     } catch (const std::exception& error) {

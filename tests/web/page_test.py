@@ -1,8 +1,7 @@
 """The greeting's web page in headless Chromium: a greeting made by the maker's folder code,
 opened from file://, clicked open, played through its lines, its hug and a pause, and ended by
-the knob; the PCM the page handed to the browser is compared with the song's plain decode."""
+the knob; the PCM the page played is compared with the song's plain decode."""
 import argparse
-import array
 import base64
 import os
 import pathlib
@@ -12,6 +11,7 @@ import time
 import zlib
 
 from devtools import Chromium, add_greeting_arguments, make_greeting
+from sound_capture import CAPTURE, block_is_silent, blocks, compare_with_song
 
 # Places on the TV in design pixels (the page shows the player at its design size).
 SPEAKER = (330, 89)
@@ -20,41 +20,6 @@ SCREEN_MIDDLE = (158, 128)
 SPRITES = (8, 16, 300, 225)
 LINE_AREA = (32, 232, 270, 40)
 TIMER_MS = 1500
-
-# Records, before the page's own scripts run, every block of sound the page hands to the
-# browser: the sound output's processing node is wrapped so that after the page's handler has
-# filled a block, its samples are kept as 16-bit integers.
-CAPTURE = r"""
-(function () {
-  var capture = window.kimboCapture = { blocks: [], contexts: [] };
-  var Context = window.AudioContext;
-  var make = Context.prototype.createScriptProcessor;
-  Context.prototype.createScriptProcessor = function (size, inputs, outputs) {
-    var node = make.call(this, size, inputs, outputs);
-    capture.contexts.push(this);
-    var own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
-    Object.defineProperty(node, 'onaudioprocess', {
-      get: function () { return own.get.call(node); },
-      set: function (handler) {
-        own.set.call(node, function (event) {
-          handler.call(node, event);
-          var out = event.outputBuffer, n = out.length, channels = out.numberOfChannels;
-          var block = new Int16Array(n * channels);
-          for (var c = 0; c < channels; ++c) {
-            var data = out.getChannelData(c);
-            for (var i = 0; i < n; ++i) {
-              block[i * channels + c] = Math.max(-32768, Math.min(32767, Math.round(data[i] * 32768)));
-            }
-          }
-          capture.blocks.push(block);
-        });
-      }
-    });
-    return node;
-  };
-})();
-"""
-
 
 def counts_js(area, test):
     x, y, w, h = area
@@ -111,10 +76,10 @@ class PageTest:
         self.browser.click(left + place[0], top + place[1])
 
     def blocks(self):
-        return self.browser.evaluate("kimboCapture.blocks.length")
+        return blocks(self.browser)
 
     def block_is_silent(self, index):
-        return self.browser.evaluate(f"kimboCapture.blocks[{index}].every(function (s) {{ return s == 0; }})")
+        return block_is_silent(self.browser, index)
 
 
 def run(args):
@@ -145,17 +110,17 @@ def run(args):
         background = pixel(browser, 2, 2)
         test.check(pixel(browser, int(left), int(top)) == background,
                    f"the page's background {background} shows at the TV's cut corner")
-        test.check(browser.evaluate("!(Module.SDL2 && Module.SDL2.audioContext)"
+        test.check(browser.evaluate("!Module.kimboAudioContext"
                                     " && kimboCapture.contexts.every(function (c) { return c.state != 'running'; })"),
                    "no audio context runs before the click")
         test.check(browser.evaluate(WHITE_TEXT) == 0, "no line before the click")
 
         # The click opens the greeting: the sound runs, the first line comes one tick later.
         test.click_tv(SCREEN_MIDDLE)
-        browser.wait_for("!!(Module.SDL2 && Module.SDL2.audio)", "the song to start")
+        browser.wait_for("!!Module.kimboAudioContext", "the greeting to open")
         started = time.monotonic()
         test.check(browser.evaluate(WHITE_TEXT) == 0, "no line as the greeting opens")
-        browser.wait_for("Module.SDL2.audioContext.state == 'running'", "the audio context to run")
+        browser.wait_for("Module.kimboAudioContext.state == 'running'", "the audio context to run")
         test.check(True, "the audio context runs after the click")
         browser.wait_for(f"{WHITE_TEXT} > 40", "the first line")
         waited = time.monotonic() - started
@@ -188,22 +153,12 @@ def run(args):
         test.check(True, "the knob stops the music into the goodbye")
         test.shot("web-goodbye.png")
 
-        # The PCM handed to the browser: the song's decode, in order, the paused blocks apart.
-        captured = base64.b64decode(browser.evaluate(
-            "(function () { var s = ''; kimboCapture.blocks.forEach(function (b) {"
-            " if (b.some(function (v) { return v != 0; })) {"
-            " var bytes = new Uint8Array(b.buffer); for (var i = 0; i < bytes.length; i += 8192)"
-            " s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)); } });"
-            " return btoa(s); })()"))
-        played = array.array("h", captured)
-        expected = array.array("h", song)
-        if sys.byteorder != "little":
-            played.byteswap()
-            expected.byteswap()
-        n = min(len(played), len(expected))
-        worst = max((abs(a - b) for a, b in zip(played[:n], expected[:n])), default=99999)
-        test.check(n > 44100 * 2 * 3 and worst <= 1,
-                   f"{n // 2} frames handed to the browser equal the song within 1 LSB (worst {worst})")
+        # The PCM the page played: the song's decode, in order, the silences apart.
+        n, worst = compare_with_song(browser, song)
+        test.check(n > 44100 * 3 and worst <= 1,
+                   f"{n} frames played equal the song within 1 LSB (worst {worst})")
+        test.check(not any("ScriptProcessorNode" in w for w in browser.warnings),
+                   f"no deprecated sound output warned of {browser.warnings}")
         test.check(not browser.errors, f"no error in the console {browser.errors}")
     return 1 if test.failures else 0
 
