@@ -1,4 +1,4 @@
-"""The greeting's web page: its size without a song (goal: at most 1.2 MB), and the time from
+"""The greeting's web page: its size without a song (goal: at most 1.5 MB, the 2x art included), and the time from
 navigation to its first frame (goals: at most 1 s, and at most twice that of a blank SDL page of
 the same build), the median of several loads of each, the two pages loaded in turn."""
 import argparse
@@ -25,7 +25,7 @@ FIRST_FRAME = r"""
 })();
 """
 
-SIZE_GOAL = 1.2e6
+SIZE_GOAL = 1.5e6
 TIME_GOAL_MS = 1000
 RATIO_GOAL = 2.0
 

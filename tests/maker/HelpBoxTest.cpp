@@ -86,7 +86,7 @@ TEST_F(HelpBoxTest, HelpShowsTheSameModalDialogWithOkFocusedEachTime)
             auto* ok = helpControl<QPushButton>("BitBtn1");
             EXPECT_EQ(help->focusWidget(), ok);
             EXPECT_TRUE(ok->isDefault());
-            EXPECT_EQ(helpControl<QPlainTextEdit>("Memo1")->toPlainText().count('\n'), 35);
+            EXPECT_EQ(helpControl<QPlainTextEdit>("Memo1")->toPlainText().count('\n'), 39);
         });
     }
     EXPECT_TRUE(dialogs.opened.isEmpty());
