@@ -12,8 +12,8 @@ struct Bytes
 };
 
 // The art at its ordinary size: the skin (375 x 284), the bear's five frames (1500 x 225) and
-// the hug's three frames (900 x 225); and each at twice that size. A web page carries the art at
-// twice the size alone, under the first three names, and has no *2x.
+// the hug's three frames (900 x 225); and each at twice that size. A web page carries the sheets
+// at twice the size alone, under the ordinary names, and has no bear2x and hug2x.
 extern const Bytes skin;
 extern const Bytes bear;
 extern const Bytes hug;

@@ -16,8 +16,8 @@ namespace kimbo::PlayerArt {
 namespace {
 
 // The picture drawn for the scale, `width` × `height` at scale 1: the art carried for it, or,
-// where the program carries none of that size (a web page carries the 2x art alone), the art
-// carried resampled to it.
+// where the program carries none of that size (a web page carries the sheets at 2x alone), the
+// art carried resampled to it.
 SurfacePtr decode(const embedded::Bytes& picture, int scale, Uint32 format, SDL_Point size,
                   PictureEdge edge)
 {
