@@ -50,10 +50,9 @@ QByteArray GreetingPage::text() const
 std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
                                          const QStringList& names)
 {
-    return writeGreetingPage(
-        templatePath, folder, names,
-        QDir(folder).filePath(
-            QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()))));
+    const QString page =
+        QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()));
+    return writeGreetingPage(templatePath, folder, names, QDir(folder).filePath(page));
 }
 
 std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,

@@ -53,7 +53,8 @@ SurfacePtr scalePicture(SDL_Surface& picture, int width, int height, PictureEdge
     const Uint32 key = *reinterpret_cast<const Uint32*>(in) & 0xFFFFFFu;
     for (int y = 0; y < height; ++y) {
         const Tap& row = rows[std::size_t(y)];
-        const auto* top = reinterpret_cast<const Uint32*>(in + std::ptrdiff_t(row.first) * source->pitch);
+        const auto* top =
+            reinterpret_cast<const Uint32*>(in + std::ptrdiff_t(row.first) * source->pitch);
         const auto* bottom =
             reinterpret_cast<const Uint32*>(in + std::ptrdiff_t(row.second) * source->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(scaled->pixels)

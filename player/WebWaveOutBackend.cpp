@@ -34,7 +34,7 @@ int WebWaveOutBackend::QueryFormat(const WaveFormat& format)
     if (!playable)
         return kWaveBadFormat;
     return EM_ASM_INT({ return Module['kimboSound'].available() ? 1 : 0; }) ? kWaveOk
-                                                                               : kWaveBadDevice;
+                                                                            : kWaveBadDevice;
 }
 
 int WebWaveOutBackend::Open(const WaveFormat& format, Completion completion, WaveOutHandle& handle)

@@ -1,10 +1,10 @@
 // What the maker says to send where: after Make Message and after Pack, the page for mail and
 // any browser (Pack writes it beside the archives), the archives for a friend who wants the
 // program, and a warning when the page is too large for mail.
+#include "SendingAdvice.h"
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
-#include "SendingAdvice.h"
 #include "help_form.h"
 
 #include <QDir>
@@ -32,7 +32,10 @@ protected:
     }
     QString sourceFolder() const override { return sources.path(); }
 
-    void withPageTemplate() { writeFile(sources.filePath(QStringLiteral("kimbo-page.html")), PageTemplate); }
+    void withPageTemplate()
+    {
+        writeFile(sources.filePath(QStringLiteral("kimbo-page.html")), PageTemplate);
+    }
 
     // Makes a greeting with a song of `songBytes` into "For Anna".
     void makeGreeting(const QByteArray& songBytes = "song bytes")
@@ -124,8 +127,7 @@ TEST_F(SendingAdviceTest, APageOverTwentyMegabytesIsToldWithAShorterSongSuggeste
         << made.toStdString();
     click("PackBtn");
     const QString packed = status();
-    EXPECT_TRUE(packed.contains(QStringLiteral("For Anna.html is 20.")))
-        << packed.toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("For Anna.html is 20."))) << packed.toStdString();
     EXPECT_TRUE(packed.contains(QStringLiteral("choose a shorter song"))) << packed.toStdString();
 }
 
@@ -139,11 +141,23 @@ TEST_F(SendingAdviceTest, APageOfTwentyMegabytesExactlyFitsMail)
     EXPECT_FALSE(SendingAdvice::pageTooLarge(page).isEmpty());
 }
 
+TEST_F(SendingAdviceTest, AfterMakeVideoTheVideoIsForChatAppsAndPhones)
+{
+    const QString text =
+        SendingAdvice::afterVideo(QDir(outer.path()).filePath(QStringLiteral("For Anna.mp4")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("The video For Anna.mp4 was made: send it in chat apps "
+                                     "and to phones")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(outer.path())) << text.toStdString();
+}
+
 TEST_F(SendingAdviceTest, TheHelpSaysTheSame)
 {
     const QString help = THelpBox::helpLines().join(QLatin1Char(' '));
-    for (const char* said : {"For chat apps and phones: Make Video", "For mail and any browser: kimbo.html",
-                             "Pack also writes it beside the archives", "mail refuses them"})
+    for (const char* said :
+         {"For chat apps and phones: Make Video", "For mail and any browser: kimbo.html",
+          "Pack also writes it beside the archives", "mail refuses them"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(said))) << said;
     EXPECT_FALSE(help.contains(QStringLiteral("email it"))) << help.toStdString();
 }

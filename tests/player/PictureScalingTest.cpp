@@ -30,7 +30,6 @@ SurfacePtr picture(int w, int h, const std::vector<Uint32>& pixels)
     return surface;
 }
 
-
 Uint32 at(SDL_Surface& surface, int x, int y)
 {
     return pixelRow(surface, y)[x];
