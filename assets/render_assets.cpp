@@ -232,6 +232,7 @@ std::vector<Picture> pictures(const QDir& assets)
         {"maker/bear.svg", "maker/bear.png"},
         {"maker/logo.svg", "maker/logo.png"},
         {"maker/help-icon.svg", "maker/help-icon.png"},
+        {"maker/video-backdrop.svg", "maker/video-backdrop.png"},
     };
     const QStringList buttons =
         QDir(assets.filePath("maker/buttons")).entryList({"*.svg"}, QDir::Files, QDir::Name);

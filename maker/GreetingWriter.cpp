@@ -209,4 +209,14 @@ WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& se
     return written;
 }
 
+QStringList writeGreetingScreen(ScriptDocument& script, const GreetingSettings& settings,
+                                const QString& folder)
+{
+    fillGreetingScript(script, settings);
+    script.save(GreetingFolder::join(folder.toStdString(), GreetingFolder::ScriptFileName));
+    WrittenGreeting written;
+    writeFonts(settings, folder, written);
+    return written.failures;
+}
+
 } // namespace kimbo

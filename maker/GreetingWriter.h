@@ -50,4 +50,10 @@ QStringList pageFileNames(const QStringList& files);
 QString writePageBeside(const QString& sourceFolder, const QString& folder,
                         const QStringList& files);
 
+// Writes what the player's window reads into `folder`: `script` filled from `settings` and
+// saved (FileCreateError when it cannot be), and the fonts that draw the lines. The failures
+// to write a font are returned; the player then draws with a font of the system's.
+QStringList writeGreetingScreen(ScriptDocument& script, const GreetingSettings& settings,
+                                const QString& folder);
+
 } // namespace kimbo

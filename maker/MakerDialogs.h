@@ -6,11 +6,14 @@
 #include <QFont>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace kimbo {
+
+class VideoProgress;
 
 // What the font dialog gives: the font, and its colour when the dialog offers one.
 struct FontChoice
@@ -36,6 +39,10 @@ public:
     virtual std::optional<QString> openMusicFile(QWidget* parent) = 0;
     // The greeting folder ("Where to create a kimbo message?").
     virtual std::optional<QString> selectFolder(QWidget* parent) = 0;
+    // "Make Video": where to write the video, offering `suggested` (a path).
+    virtual std::optional<QString> saveVideoFile(QWidget* parent, const QString& suggested) = 0;
+    // The progress of a video being made, with a Cancel button, shown while it lives.
+    virtual std::unique_ptr<VideoProgress> videoProgress(QWidget* parent) = 0;
     // A message box with an OK button; returns when the user closed it.
     virtual void message(QWidget* parent, const QString& text) = 0;
     // Hands an address or a folder to the desktop shell; whether it opened is not looked at.

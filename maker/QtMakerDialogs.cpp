@@ -3,6 +3,7 @@
 #include "QtMakerDialogs.h"
 
 #include "MakerIdentity.h"
+#include "QtVideoProgress.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -59,6 +60,21 @@ std::optional<QString> QtMakerDialogs::selectFolder(QWidget* parent)
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> QtMakerDialogs::saveVideoFile(QWidget* parent, const QString& suggested)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save the video"),
+                                                      suggested,
+                                                      QStringLiteral("MP4 video (*.mp4)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::unique_ptr<VideoProgress> QtMakerDialogs::videoProgress(QWidget* parent)
+{
+    return std::make_unique<QtVideoProgress>(parent);
 }
 
 void QtMakerDialogs::message(QWidget* parent, const QString& text)

@@ -13,6 +13,8 @@ public:
     std::optional<QString> openTextFile(QWidget* parent) override;
     std::optional<QString> openMusicFile(QWidget* parent) override;
     std::optional<QString> selectFolder(QWidget* parent) override;
+    std::optional<QString> saveVideoFile(QWidget* parent, const QString& suggested) override;
+    std::unique_ptr<VideoProgress> videoProgress(QWidget* parent) override;
     void message(QWidget* parent, const QString& text) override;
     void openExternally(const QUrl& url) override;
     bool startProgram(const QString& program, const QString& workingFolder) override;

@@ -19,6 +19,7 @@
 #include "ScriptDocument.h"
 #include "SendingAdvice.h"
 #include "TextLines.h"
+#include "VideoCommand.h"
 #include "ZaveMusic.h"
 #include "help_form.h"
 
@@ -145,6 +146,11 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                                      ".zip for sending"));
     PackBtn->setEnabled(false);
     bind(PackBtn, &TMainForm::PackBtnClick);
+    MakeVideoBtn = pictureButton(this, "MakeVideoBtn", QStringLiteral("Make Video"), QIcon(),
+                                 QRect(376, 16, 100, 30),
+                                 QStringLiteral("Make the greeting one MP4 video, for chat apps "
+                                                "and phones"));
+    bind(MakeVideoBtn, &TMainForm::MakeVideoBtnClick);
 
     StatusLine = label(this, "StatusLine", QString(), StatusArea);
 
@@ -688,6 +694,16 @@ void TMainForm::PackBtnClick()
         m_dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(archives.front()).absolutePath()));
     } catch (const PackError& error) {
         m_dialogs.message(this, QString::fromStdString(error.what()));
+    }
+}
+
+void TMainForm::MakeVideoBtnClick()
+{
+    const QString told =
+        makeVideoCommand(m_dialogs, this, currentSettings(), m_songPath, m_madeFolder);
+    if (!told.isEmpty()) {
+        StatusLine->setText(told);
+        StatusLine->setToolTip(told);
     }
 }
 

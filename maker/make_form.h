@@ -81,6 +81,7 @@ private:
     void MakeGreeting();
     void PreviewBtnClick();
     void PackBtnClick();
+    void MakeVideoBtnClick();
     void BitBtn8Click();
     void BitBtn9Click();
 
@@ -150,6 +151,7 @@ private:
     QPushButton* BitBtn9;
     QPushButton* PreviewBtn;
     QPushButton* PackBtn;
+    QPushButton* MakeVideoBtn;
     QLabel* StatusLine;
 };
 

@@ -16,7 +16,20 @@ std::vector<SdlTimer*>& clocks()
     return running;
 }
 
+// The clock set by useClock; null for SDL's own.
+const Uint64* g_clock = nullptr;
+
 } // namespace
+
+void SdlTimer::useClock(const Uint64* now)
+{
+    g_clock = now;
+}
+
+Uint64 SdlTimer::now()
+{
+    return g_clock ? *g_clock : SDL_GetTicks64();
+}
 
 SdlTimer::SdlTimer(std::function<void()> onTick)
     : m_onTick(std::move(onTick))
@@ -58,7 +71,7 @@ void SdlTimer::restartClock()
     const bool wasRunning = running();
     m_due = 0;
     if (m_enabled && !m_held && m_interval > 0)
-        m_due = SDL_GetTicks64() + Uint64(m_interval);
+        m_due = SdlTimer::now() + Uint64(m_interval);
     if (running() && !wasRunning)
         clocks().push_back(this);
     else if (!running() && wasRunning)
@@ -72,8 +85,8 @@ int SdlTimer::untilNextTick()
     Uint64 next = clocks().front()->m_due;
     for (const SdlTimer* timer : clocks())
         next = std::min(next, timer->m_due);
-    const Uint64 now = SDL_GetTicks64();
-    return next <= now ? 0 : int(std::min<Uint64>(next - now, INT_MAX));
+    const Uint64 at = SdlTimer::now();
+    return next <= at ? 0 : int(std::min<Uint64>(next - at, INT_MAX));
 }
 
 bool SdlTimer::tickDue(Uint64 now)
@@ -86,7 +99,7 @@ bool SdlTimer::tickDue(Uint64 now)
     if (!due)
         return false;
     // The next interval counts from the tick, however late it comes: one tick, not a pile.
-    due->m_due = std::max(SDL_GetTicks64(), now) + Uint64(due->m_interval);
+    due->m_due = std::max(SdlTimer::now(), now) + Uint64(due->m_interval);
     if (due->m_singleShot)
         due->setEnabled(false);
     if (due->m_onTick)

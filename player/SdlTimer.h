@@ -51,6 +51,11 @@ public:
     // its next interval; false when none is due. Each timer ticks at most once for one `now`.
     static bool tickDue(Uint64 now);
 
+    // The clock every timer counts by: SDL's milliseconds, or, while `now` is set, the time it
+    // points to (a window drawn offscreen at a clock of its own, not the desktop's).
+    static void useClock(const Uint64* now);
+    static Uint64 now();
+
 private:
     void restartClock();
 

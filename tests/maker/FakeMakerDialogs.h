@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MakerDialogs.h"
+#include "VideoProgress.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,6 +11,26 @@
 #include <utility>
 
 namespace kimbo::test {
+
+// Records the progress of a video; asks to stop once `stopAt` frames are made (never at -1).
+class FakeVideoProgress : public VideoProgress
+{
+public:
+    FakeVideoProgress(int stopAt, std::function<void(int, int)> seen)
+        : m_stopAt(stopAt)
+        , m_seen(std::move(seen))
+    {
+    }
+    bool advance(int done, int total) override
+    {
+        m_seen(done, total);
+        return m_stopAt < 0 || done < m_stopAt;
+    }
+
+private:
+    int m_stopAt;
+    std::function<void(int, int)> m_seen;
+};
 
 class FakeMakerDialogs : public MakerDialogs
 {
@@ -20,17 +41,24 @@ public:
     std::optional<QString> textFile;
     std::optional<QString> musicFile;
     std::optional<QString> folder;
+    std::optional<QString> videoFile;
+    // The video's progress asks to stop once this many frames are made; -1: never.
+    int stopVideoAt = -1;
 
     // Whether a program starts; with `onStart` set, it says so (and may really start it).
     bool programStarts = true;
     std::function<bool(const QString& program, const QString& workingFolder)> onStart;
 
-    // What was asked, in order: "font", "color", "text", "music", "folder", "message", "open",
-    // "start".
+    // What was asked, in order: "font", "color", "text", "music", "folder", "video",
+    // "progress", "message", "open", "start".
     QStringList asked;
     QStringList messages;
     QList<QUrl> opened;
     QColor colorDialogStart;
+    // The name the video's save dialog offered; the last progress told (frames made, of all).
+    QString suggestedVideo;
+    int videoFramesMade = 0;
+    int videoFrames = 0;
     // Each program started, and the folder it was started in.
     QList<std::pair<QString, QString>> started;
 
@@ -59,6 +87,20 @@ public:
     {
         asked << QStringLiteral("folder");
         return folder;
+    }
+    std::optional<QString> saveVideoFile(QWidget*, const QString& suggested) override
+    {
+        asked << QStringLiteral("video");
+        suggestedVideo = suggested;
+        return videoFile;
+    }
+    std::unique_ptr<VideoProgress> videoProgress(QWidget*) override
+    {
+        asked << QStringLiteral("progress");
+        return std::make_unique<FakeVideoProgress>(stopVideoAt, [this](int done, int total) {
+            videoFramesMade = done;
+            videoFrames = total;
+        });
     }
     void message(QWidget*, const QString& text) override
     {

@@ -1,0 +1,41 @@
+// "Make Video" as the maker's window runs it.
+#include "VideoCommand.h"
+
+#include "GreetingSettings.h"
+#include "MakerDialogs.h"
+#include "VideoMaker.h"
+#include "VideoProgress.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace kimbo {
+
+QString makeVideoCommand(MakerDialogs& dialogs, QWidget* parent, const GreetingSettings& settings,
+                         const QString& songPath, const QString& madeFolder)
+{
+    if (settings.lines.empty()) {
+        dialogs.message(parent, QStringLiteral("You have no strings to display!"));
+        return {};
+    }
+    const std::optional<QString> target =
+        dialogs.saveVideoFile(parent, VideoMaker::suggestedPath(madeFolder, settings));
+    if (!target)
+        return {};
+    try {
+        const std::unique_ptr<VideoProgress> progress = dialogs.videoProgress(parent);
+        VideoMaker maker;
+        if (!maker.make(settings, songPath, *target, *progress))
+            return {};
+    } catch (const VideoError& error) {
+        dialogs.message(parent, QString::fromStdString(error.what()));
+        return {};
+    }
+    return QStringLiteral("The video was made: %1 (%2).")
+        .arg(QDir::toNativeSeparators(*target),
+             QLocale::c().formattedDataSize(QFileInfo(*target).size(), 1,
+                                            QLocale::DataSizeTraditionalFormat));
+}
+
+} // namespace kimbo
