@@ -16,6 +16,9 @@ class FfmpegVideoEncoder final : public VideoEncoder
 public:
     // The settings shared with anything that encodes the same way (the benchmark's ffmpeg).
     static constexpr const char* Preset = "veryfast";
+    // Each frame is encoded as it comes, by threads that share it (no frames held in a look
+    // ahead): a few frames' memory, whatever the number of cores.
+    static constexpr const char* Tune = "zerolatency";
     static constexpr int Quality = 18; // x264's constant rate factor
     static constexpr int MostVideoKbps = 1800; // so that a minute stays within 16 MB
     static constexpr int SoundKbps = 192;

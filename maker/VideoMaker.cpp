@@ -71,12 +71,13 @@ int VideoMaker::frameCountOf(const GreetingSettings& settings)
 
 SurfacePtr VideoMaker::backdrop()
 {
-    const QImage art = QImage(QStringLiteral(":/kimbo/maker/video-backdrop.png"))
-                           .convertToFormat(QImage::Format_ARGB32)
-                           .scaled(FrameSize, FrameSize, Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation);
+    QImage art(QStringLiteral(":/kimbo/maker/video-backdrop.png"));
     if (art.isNull())
         throw VideoError("The video's backdrop is missing from the maker.");
+    if (art.size() != QSize(FrameSize, FrameSize))
+        art = art.scaled(FrameSize, FrameSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (art.format() != QImage::Format_RGB32 && art.format() != QImage::Format_ARGB32)
+        art = art.convertToFormat(QImage::Format_ARGB32);
     SurfacePtr surface = makeSurface(FrameSize, FrameSize, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < FrameSize; ++y)
         std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, art.constScanLine(y),
@@ -122,8 +123,11 @@ bool VideoMaker::make(const GreetingSettings& settings, const QString& songPath,
                              .toStdString());
     ScriptDocument script;
     writeGreetingScreen(script, settings, screen.path());
-    const SurfacePtr around = backdrop();
-    OffscreenPlayer player(screen.path().toStdString(), *around);
+    std::optional<OffscreenPlayer> player;
+    {
+        const SurfacePtr around = backdrop();
+        player.emplace(screen.path().toStdString(), *around);
+    }
 
     const int frames = frameCountOf(settings);
     const std::uint64_t length = std::uint64_t(frames) * 1000 / FramesPerSecond;
@@ -145,9 +149,9 @@ bool VideoMaker::make(const GreetingSettings& settings, const QString& songPath,
     std::uint64_t soundDone = 0;
     for (int n = 0; n < frames; ++n) {
         const SDL_Surface& frame =
-            player.frameAt(std::uint64_t(n) * 1000 / FramesPerSecond);
+            player->frameAt(std::uint64_t(n) * 1000 / FramesPerSecond);
         encoder->addFrame(static_cast<const std::uint8_t*>(frame.pixels), frame.pitch,
-                          player.changed());
+                          player->changed());
         if (sound) {
             // The sound up to the end of this frame.
             const std::uint64_t until =
