@@ -124,6 +124,7 @@ void FfmpegVideoEncoder::Streams::openVideo()
         video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(video->priv_data, "preset", Preset, 0);
     av_opt_set(video->priv_data, "tune", Tune, 0);
+    video->thread_count = Threads;
     av_opt_set(video->priv_data, "profile", "high", 0);
     av_opt_set_double(video->priv_data, "crf", Quality, 0);
     check(avcodec_open2(video, codec, nullptr), "the H.264 encoder");

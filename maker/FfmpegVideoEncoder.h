@@ -19,6 +19,8 @@ public:
     // Each frame is encoded as it comes, by threads that share it (no frames held in a look
     // ahead): a few frames' memory, whatever the number of cores.
     static constexpr const char* Tune = "zerolatency";
+    // Threads sharing each frame: on a busy machine more wait on each other more than they help.
+    static constexpr int Threads = 4;
     static constexpr int Quality = 18; // x264's constant rate factor
     static constexpr int MostVideoKbps = 1800; // so that a minute stays within 16 MB
     static constexpr int SoundKbps = 192;

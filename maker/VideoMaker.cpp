@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -45,6 +46,18 @@ QString fileNameOf(const QString& line)
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
     return name.isEmpty() ? QStringLiteral("greeting") : name;
+}
+
+// The permissions a new file of the process goes without (its umask), read without changing it.
+unsigned fileCreationMask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return unsigned(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return 022;
 }
 
 } // namespace
@@ -113,6 +126,10 @@ bool VideoMaker::make(const GreetingSettings& settings, const QString& songPath,
                              .arg(native(folder), growing.errorString())
                              .toStdString());
     growing.close();
+    // The video is the user's file like any other, not private as a temporary file is.
+    std::error_code modeError;
+    std::filesystem::permissions(growing.fileName().toStdString(),
+                                 std::filesystem::perms(0666 & ~fileCreationMask()), modeError);
 
     // What the player's window reads, in a folder of its own, played offscreen.
     QTemporaryDir screen(QDir(QDir::tempPath()).filePath(QStringLiteral("kimbo-video-XXXXXX")));

@@ -167,6 +167,8 @@ TEST_F(MakeVideoTest, AVideoWithSongAndRepeatIsH264AndAacWithItsIndexFirst)
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     ASSERT_TRUE(QFileInfo(video).isFile());
     EXPECT_EQ(filesIn(out.path()), QStringList{"greeting.mp4"});
+    // Readable by others as the user's files are, not private as a temporary file.
+    EXPECT_TRUE(QFileInfo(video).permissions() & QFileDevice::ReadOther);
     EXPECT_TRUE(control<QLabel>("StatusLine")->text().contains(QDir::toNativeSeparators(video)));
 
     const QJsonObject info = probe(video);
