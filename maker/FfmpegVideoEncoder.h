@@ -22,8 +22,8 @@ public:
     // Threads sharing each frame: on a busy machine more wait on each other more than they help.
     static constexpr int Threads = 4;
     static constexpr int Quality = 18; // x264's constant rate factor
-    static constexpr int MostVideoKbps = 1800; // so that a minute stays within 16 MB
-    static constexpr int SoundKbps = 192;
+    static constexpr int MostVideoKbps = 1750; // with the sound, a minute within 16 MB
+    static constexpr int SoundKbps = 256;
 
     FfmpegVideoEncoder(const std::string& path, const VideoFormat& format);
     ~FfmpegVideoEncoder() override;
