@@ -6,9 +6,6 @@
 #include "VideoMaker.h"
 #include "VideoProgress.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLocale>
 
 namespace kimbo {
 
@@ -32,10 +29,7 @@ QString makeVideoCommand(MakerDialogs& dialogs, QWidget* parent, const GreetingS
         dialogs.message(parent, QString::fromStdString(error.what()));
         return {};
     }
-    return QStringLiteral("The video was made: %1 (%2).")
-        .arg(QDir::toNativeSeparators(*target),
-             QLocale::c().formattedDataSize(QFileInfo(*target).size(), 1,
-                                            QLocale::DataSizeTraditionalFormat));
+    return *target;
 }
 
 } // namespace kimbo

@@ -699,11 +699,11 @@ void TMainForm::PackBtnClick()
 
 void TMainForm::MakeVideoBtnClick()
 {
-    const QString told =
+    const QString video =
         makeVideoCommand(m_dialogs, this, currentSettings(), m_songPath, m_madeFolder);
-    if (!told.isEmpty()) {
-        StatusLine->setText(told);
-        StatusLine->setToolTip(told);
+    if (!video.isEmpty()) {
+        StatusLine->clear();
+        tellSending(SendingAdvice::afterVideo(video));
     }
 }
 

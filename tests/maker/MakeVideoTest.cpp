@@ -169,7 +169,8 @@ TEST_F(MakeVideoTest, AVideoWithSongAndRepeatIsH264AndAacWithItsIndexFirst)
     EXPECT_EQ(filesIn(out.path()), QStringList{"greeting.mp4"});
     // Readable by others as the user's files are, not private as a temporary file.
     EXPECT_TRUE(QFileInfo(video).permissions() & QFileDevice::ReadOther);
-    EXPECT_TRUE(control<QLabel>("StatusLine")->text().contains(QDir::toNativeSeparators(video)));
+    const QString told = control<QLabel>("StatusLine")->text();
+    EXPECT_TRUE(told.contains("greeting.mp4") && told.contains("chat apps")) << told.toStdString();
 
     const QJsonObject info = probe(video);
     const QJsonArray streams = info["streams"].toArray();
