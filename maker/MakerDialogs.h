@@ -29,14 +29,17 @@ class MakerDialogs
 public:
     virtual ~MakerDialogs() = default;
 
-    // "Select Font": opens on the dialog's own previous choice, not on the sample.
-    virtual std::optional<FontChoice> chooseFont(QWidget* parent) = 0;
+    // "Select Font": opens on `current`, the font the lines are in.
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& current) = 0;
     // The colour dialog, opened on `current`.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& current) = 0;
     // "Load": one text file.
     virtual std::optional<QString> openTextFile(QWidget* parent) = 0;
-    // The song: one Ogg Vorbis file ("Open music file").
+    // The song: one Ogg Vorbis file ("Open music file"); an empty path when the user chose
+    // "No song".
     virtual std::optional<QString> openMusicFile(QWidget* parent) = 0;
+    // "Open greeting...": a greeting's kimbo.script or its folder.
+    virtual std::optional<QString> openGreeting(QWidget* parent) = 0;
     // The greeting folder ("Where to create a kimbo message?").
     virtual std::optional<QString> selectFolder(QWidget* parent) = 0;
     // "Make Video": where to write the video, offering `suggested` (a path).
@@ -45,6 +48,8 @@ public:
     virtual std::unique_ptr<VideoProgress> videoProgress(QWidget* parent) = 0;
     // A message box with an OK button; returns when the user closed it.
     virtual void message(QWidget* parent, const QString& text) = 0;
+    // A question with Yes and No; true for Yes (closing the box is No).
+    virtual bool ask(QWidget* parent, const QString& text) = 0;
     // Hands an address or a folder to the desktop shell; whether it opened is not looked at.
     virtual void openExternally(const QUrl& url) = 0;
     // Starts `program` on its own, in `workingFolder`, and does not wait for it; false when it

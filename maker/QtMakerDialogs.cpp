@@ -4,24 +4,26 @@
 
 #include "MakerIdentity.h"
 #include "QtVideoProgress.h"
+#include "SongCheck.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 namespace kimbo {
 
-std::optional<FontChoice> QtMakerDialogs::chooseFont(QWidget* parent)
+std::optional<FontChoice> QtMakerDialogs::chooseFont(QWidget* parent, const QFont& current)
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, m_lastFont, parent);
+    const QFont font = QFontDialog::getFont(&ok, current, parent);
     if (!ok)
         return std::nullopt;
-    m_lastFont = font;
     // Qt's font dialog has no colour: the text colour stays as it is.
     return FontChoice{font, std::nullopt};
 }
@@ -37,7 +39,7 @@ std::optional<QColor> QtMakerDialogs::chooseColor(QWidget* parent, const QColor&
 std::optional<QString> QtMakerDialogs::openTextFile(QWidget* parent)
 {
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      QStringLiteral("Text Files (*.txt)"));
+                                                      QStringLiteral("Text Files (*.txt);;Greetings (kimbo.script)"));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -45,9 +47,30 @@ std::optional<QString> QtMakerDialogs::openTextFile(QWidget* parent)
 
 std::optional<QString> QtMakerDialogs::openMusicFile(QWidget* parent)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Open music file"), QString(),
-                                     QStringLiteral("OGG Vorbis Audio (*.ogg)"));
+    // Qt's own dialog, whose buttons can take a "No song" beside Open and Cancel.
+    QFileDialog dialog(parent, QStringLiteral("Open music file"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(SongCheck::dialogFilter());
+    bool noSong = false;
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        QPushButton* none =
+            buttons->addButton(QStringLiteral("No song"), QDialogButtonBox::ResetRole);
+        QObject::connect(none, &QPushButton::clicked, &dialog, [&dialog, &noSong] {
+            noSong = true;
+            dialog.reject();
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return noSong ? std::optional<QString>(QString()) : std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::optional<QString> QtMakerDialogs::openGreeting(QWidget* parent)
+{
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Open greeting"), QString(),
+        QStringLiteral("Greetings (kimbo.script);;All files (*)"));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -80,6 +103,13 @@ std::unique_ptr<VideoProgress> QtMakerDialogs::videoProgress(QWidget* parent)
 void QtMakerDialogs::message(QWidget* parent, const QString& text)
 {
     QMessageBox::information(parent, QString::fromUtf8(MakerTitle), text);
+}
+
+bool QtMakerDialogs::ask(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, QString::fromUtf8(MakerTitle), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void QtMakerDialogs::openExternally(const QUrl& url)

@@ -8,20 +8,18 @@ namespace kimbo {
 class QtMakerDialogs : public MakerDialogs
 {
 public:
-    std::optional<FontChoice> chooseFont(QWidget* parent) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& current) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& current) override;
     std::optional<QString> openTextFile(QWidget* parent) override;
     std::optional<QString> openMusicFile(QWidget* parent) override;
+    std::optional<QString> openGreeting(QWidget* parent) override;
     std::optional<QString> selectFolder(QWidget* parent) override;
     std::optional<QString> saveVideoFile(QWidget* parent, const QString& suggested) override;
     std::unique_ptr<VideoProgress> videoProgress(QWidget* parent) override;
     void message(QWidget* parent, const QString& text) override;
+    bool ask(QWidget* parent, const QString& text) override;
     void openExternally(const QUrl& url) override;
     bool startProgram(const QString& program, const QString& workingFolder) override;
-
-private:
-    // The font dialog opens on what it gave last time.
-    QFont m_lastFont;
 };
 
 } // namespace kimbo

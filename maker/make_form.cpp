@@ -6,24 +6,30 @@
 #include "ColorButton.h"
 #include "FontChain.h"
 #include "GreetingFolder.h"
+#include "GreetingOpener.h"
 #include "GreetingPacker.h"
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
 #include "KimboApplication.h"
+#include "LineHistory.h"
 #include "LineList.h"
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
 #include "PlayerScreen.h"
 #include "QtPoster.h"
+#include "ReplacedFiles.h"
 #include "ScriptDocument.h"
 #include "SendingAdvice.h"
+#include "SongCheck.h"
+#include "StatusPanel.h"
 #include "TextLines.h"
 #include "VideoCommand.h"
 #include "ZaveMusic.h"
 #include "help_form.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +87,15 @@ QRect inGroup(int left, int top, int width, int height)
 Color toScriptColor(const QColor& color)
 {
     return static_cast<Color>(color.red() | color.green() << 8 | color.blue() << 16);
+}
+
+// A script's colour as the colour button holds it; a system colour, which the maker never
+// writes, keeps `current`.
+QColor fromScriptColor(Color color, const QColor& current)
+{
+    if ((color & 0xFF000000) != 0)
+        return current;
+    return QColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)
@@ -152,7 +167,17 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                                                 "and phones"));
     bind(MakeVideoBtn, &TMainForm::MakeVideoBtnClick);
 
-    StatusLine = label(this, "StatusLine", QString(), StatusArea);
+    // Beside the help, at the top: a greeting made earlier comes back to be changed.
+    OpenBtn = pictureButton(this, "OpenBtn", QStringLiteral("Open greeting..."),
+                            buttonIcon(QStringLiteral("document-open"), QStringLiteral("load")),
+                            QRect(357, 16, 120, 30),
+                            QStringLiteral("Open a greeting made earlier to change it"));
+    bind(OpenBtn, &TMainForm::OpenBtnClick);
+
+    StatusLine = new StatusPanel(
+        [this](const QString& text) { m_dialogs.message(this, text); }, this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setGeometry(StatusArea);
 
     setFocusOrder();
 
@@ -312,6 +337,18 @@ void TMainForm::createLineControls()
                             buttonIcon(QStringLiteral("edit-clear"), QStringLiteral("clear")),
                             QRect(328, 344, 144, 30), QStringLiteral("Remove all strings "));
     bind(BitBtn7, &TMainForm::BitBtn7Click);
+
+    // Above the list's right end: Clear All and Remove Selected taken back (Ctrl+Z).
+    m_lineHistory = new LineHistory(*TheStrings, this);
+    addAction(m_lineHistory->undoAction());
+    UndoBtn = pictureButton(this, "UndoBtn", QStringLiteral("Undo"),
+                            buttonIcon(QStringLiteral("edit-undo"), QStringLiteral("undo")),
+                            QRect(232, 156, 80, 26),
+                            QStringLiteral("Bring back the lines Clear All or Remove Selected took "
+                                           "(Ctrl+Z)"));
+    UndoBtn->setEnabled(false);
+    bind(UndoBtn, &TMainForm::UndoBtnClick);
+    connect(m_lineHistory, &LineHistory::canUndoChanged, UndoBtn, &QWidget::setEnabled);
 }
 
 void TMainForm::setFocusOrder()
@@ -319,7 +356,7 @@ void TMainForm::setFocusOrder()
     const QList<QWidget*> order{
         TexSize,    Button1, StringSpeed, SongEdit,   BitBtn1,      PlayBtn, PauseBtn, TheStrings,
         StringLine, BitBtn2, DelLine,     MoveLineUp, MoveLineDown, BitBtn5, MakeExe,  BoldBox,
-        BitBtn7,    BitBtn8, BitBtn9,     RepeatSong, PreviewBtn,   PackBtn};
+        BitBtn7,    BitBtn8, BitBtn9,     RepeatSong, PreviewBtn,   PackBtn, OpenBtn, UndoBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -332,7 +369,7 @@ void TMainForm::bind(QAbstractButton* button, void (TMainForm::*handler)())
 
 void TMainForm::Button1Click()
 {
-    const std::optional<FontChoice> choice = m_dialogs.chooseFont(this);
+    const std::optional<FontChoice> choice = m_dialogs.chooseFont(this, currentFont());
     if (!choice)
         return;
     const QFont& font = choice->font;
@@ -390,7 +427,7 @@ void TMainForm::DelLineClick()
 {
     const int row = selectedRow();
     if (row >= 0) {
-        std::unique_ptr<QListWidgetItem> removed(TheStrings->takeItem(row));
+        m_lineHistory->removeRow(row);
         clearSelection();
     }
     setLineButtonsEnabled(false);
@@ -423,6 +460,10 @@ void TMainForm::BitBtn5Click()
     const std::optional<QString> path = m_dialogs.openTextFile(this);
     if (!path)
         return;
+    if (GreetingOpener::isGreeting(*path)) {
+        openGreetingAt(*path);
+        return;
+    }
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileOpenError(path->toStdString());
@@ -430,11 +471,75 @@ void TMainForm::BitBtn5Click()
     TheStrings->clear();
     TheStrings->addItems(lines);
     clearSelection();
+    m_lineHistory->forgetUndo();
 }
 
 void TMainForm::BitBtn7Click()
 {
+    m_lineHistory->clearAll();
+}
+
+void TMainForm::UndoBtnClick()
+{
+    m_lineHistory->undo();
+}
+
+void TMainForm::OpenBtnClick()
+{
+    if (const std::optional<QString> path = m_dialogs.openGreeting(this))
+        openGreetingAt(*path);
+}
+
+void TMainForm::openGreetingAt(const QString& path)
+{
+    showGreeting(GreetingOpener::open(path, currentSettings()));
+    StatusLine->setStatus(QStringLiteral("The greeting %1 was opened.")
+                              .arg(QDir::toNativeSeparators(path)));
+}
+
+void TMainForm::showGreeting(const OpenedGreeting& opened)
+{
+    const GreetingSettings& settings = opened.settings;
+    // The lines go first and come back last, measured once in the font they end in.
     TheStrings->clear();
+    FName->setText(QString::fromStdString(settings.fontName));
+    QFont sample = TextDemo->font();
+    sample.setFamily(FName->text());
+    TextDemo->setFont(sample);
+    TexColor->setColor(fromScriptColor(settings.fontColor, TexColor->color()));
+    TexSize->setValue(int(settings.fontSize));
+    BoldBox->setChecked(settings.bold);
+    fitSample();
+    StringSpeed->setValue(int(settings.timer));
+    RepeatSong->setChecked(settings.repeat);
+    setSong(opened.songPath);
+    QStringList lines;
+    lines.reserve(qsizetype(settings.lines.size()));
+    for (const std::string& line : settings.lines)
+        lines << QString::fromStdString(line);
+    TheStrings->addItems(lines);
+    clearSelection();
+    m_lineHistory->forgetUndo();
+    m_lineHistory->markMade();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_lineHistory->holdsUnmadeLines()
+        && !m_dialogs.ask(this, QStringLiteral("These lines were never made into a greeting. "
+                                               "Close the maker and lose them?"))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+QFont TMainForm::currentFont() const
+{
+    QFont font(FName->text());
+    font.setPointSize(TexSize->value());
+    font.setBold(BoldBox->isChecked());
+    return font;
 }
 
 void TMainForm::TheStringsClick()
@@ -503,11 +608,24 @@ void TMainForm::BitBtn1Click()
     const std::optional<QString> path = m_dialogs.openMusicFile(this);
     if (!path)
         return;
-    m_songPath = *path;
-    SongEdit->setText(
-        QString::fromStdString(GreetingFolder::fileNamePart(m_songPath.toStdString())));
-    PlayBtn->setEnabled(true);
-    PauseBtn->setEnabled(true);
+    // A file the decoder can't open is turned away now, not found out by a silent greeting.
+    if (!path->isEmpty()) {
+        if (const std::optional<QString> refusal = SongCheck::refusal(*path)) {
+            m_dialogs.message(this, *refusal);
+            return;
+        }
+    }
+    setSong(*path);
+}
+
+void TMainForm::setSong(const QString& path)
+{
+    m_songPath = path;
+    SongEdit->setText(path.isEmpty() ? QString::fromUtf8(GreetingFolder::NoSong)
+                                     : QString::fromStdString(GreetingFolder::fileNamePart(
+                                           m_songPath.toStdString())));
+    PlayBtn->setEnabled(!path.isEmpty());
+    PauseBtn->setEnabled(!path.isEmpty());
     m_music->Stop();
     SongTimeTick();
 }
@@ -605,8 +723,7 @@ void TMainForm::tellFonts(const QString& what, const WrittenGreeting& written)
     } else {
         text = what + QLatin1Char('.');
     }
-    StatusLine->setText(text);
-    StatusLine->setToolTip(text);
+    StatusLine->setStatus(text);
 }
 
 void TMainForm::tellSending(const QString& advice)
@@ -625,9 +742,14 @@ void TMainForm::MakeGreeting()
     const std::optional<QString> chosen = m_dialogs.selectFolder(this);
     if (!chosen)
         return;
+    // Files of the sender's own are not replaced unasked; an earlier greeting is.
+    const QStringList foreign = ReplacedFiles::foreignFiles(*chosen, m_sourceFolder, settings);
+    if (!foreign.isEmpty() && !m_dialogs.ask(this, ReplacedFiles::question(*chosen, foreign)))
+        return;
 
     const WrittenGreeting written =
         writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, *chosen);
+    m_lineHistory->markMade();
     m_madeFolder = *chosen;
     m_madeFiles = written.files;
     PackBtn->setEnabled(true);
@@ -645,6 +767,9 @@ QString TMainForm::previewFolder() const
 
 void TMainForm::PreviewBtnClick()
 {
+    // The greeting plays its own song: the maker's preview of the song ends first.
+    m_music->Stop();
+    SongTimeTick();
     if (TheStrings->count() == 0) {
         m_dialogs.message(this, QStringLiteral("You have no strings to display!"));
         return;

@@ -21,6 +21,7 @@ class QToolButton;
 namespace kimbo {
 
 class ColorButton;
+class LineHistory;
 class LineList;
 class MakerDialogs;
 class ScriptDocument;
@@ -28,7 +29,9 @@ class THelpBox;
 class TZaveMusicPlayer;
 class WaveOutBackend;
 struct GreetingSettings;
+class StatusPanel;
 struct LabelFont;
+struct OpenedGreeting;
 struct WrittenGreeting;
 
 class TMainForm : public QWidget
@@ -52,6 +55,10 @@ public:
     // The folder of the greeting that "Preview" made last; empty when there is none.
     QString previewFolder() const;
 
+protected:
+    // Asks first when the lines were never made into a greeting.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createTextControls();
     void createSongControls();
@@ -71,6 +78,8 @@ private:
     void MoveLineDownClick();
     void BitBtn5Click();
     void BitBtn7Click();
+    void OpenBtnClick();
+    void UndoBtnClick();
     void TheStringsClick();
     void BitBtn1Click();
     void PlayBtnClick();
@@ -84,6 +93,15 @@ private:
     void MakeVideoBtnClick();
     void BitBtn8Click();
     void BitBtn9Click();
+
+    // Fills the editor from the greeting at `path` (its folder or its script); a greeting that
+    // can't be read leaves the editor as it was.
+    void openGreetingAt(const QString& path);
+    void showGreeting(const OpenedGreeting& opened);
+    // The song at `path`, or none when it is empty; a preview that plays ends.
+    void setSong(const QString& path);
+    // The font the lines are in, as the controls set it, for the font dialog.
+    QFont currentFont() const;
 
     // The selected line's position, or -1 when not exactly one line is selected.
     int selectedRow() const;
@@ -118,6 +136,8 @@ private:
     // The last greeting made by "Make Message", and the files written into it, for "Pack".
     QString m_madeFolder;
     QStringList m_madeFiles;
+    // Undo for Clear All and Remove Selected, and whether the lines were made into a greeting.
+    LineHistory* m_lineHistory = nullptr;
 
     QLabel* TextDemo;
     QCheckBox* BoldBox;
@@ -152,7 +172,9 @@ private:
     QPushButton* PreviewBtn;
     QPushButton* PackBtn;
     QPushButton* MakeVideoBtn;
-    QLabel* StatusLine;
+    QPushButton* OpenBtn;
+    QPushButton* UndoBtn;
+    StatusPanel* StatusLine;
 };
 
 } // namespace kimbo

@@ -1,6 +1,7 @@
 // The player's message boxes as SDL's simple message boxes.
 #include "SdlPlayerDialogs.h"
 
+#include "BoxProcesses.h"
 #include "DrawnMessageBox.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ void showBox(SDL_Window* parent, const std::string& caption, std::string text)
     if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_SHOWN) == 0)
         parent = nullptr;
     // SDL's box needs the X server's core fonts or zenity; a desktop without either still
-    // gets a box, drawn by the player.
+    // gets a box, drawn by the player. Either helper process ends with the player.
+    const BoxProcesses endWithPlayer;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent) == 0)
         return;
     if (!showDrawnMessageBox(parent, caption, text))

@@ -44,15 +44,20 @@ public:
     std::optional<QString> videoFile;
     // The video's progress asks to stop once this many frames are made; -1: never.
     int stopVideoAt = -1;
+    std::optional<QString> greeting;
+    // The answers to the questions, in order; a question beyond them is answered No.
+    QList<bool> answers;
 
     // Whether a program starts; with `onStart` set, it says so (and may really start it).
     bool programStarts = true;
     std::function<bool(const QString& program, const QString& workingFolder)> onStart;
 
-    // What was asked, in order: "font", "color", "text", "music", "folder", "video",
-    // "progress", "message", "open", "start".
+    // What was asked, in order: "font", "color", "text", "music", "greeting", "folder", "video",
+    // "progress", "message", "ask", "open", "start".
     QStringList asked;
     QStringList messages;
+    QStringList questions;
+    QFont fontDialogStart;
     QList<QUrl> opened;
     QColor colorDialogStart;
     // The name the video's save dialog offered; the last progress told (frames made, of all).
@@ -62,9 +67,10 @@ public:
     // Each program started, and the folder it was started in.
     QList<std::pair<QString, QString>> started;
 
-    std::optional<FontChoice> chooseFont(QWidget*) override
+    std::optional<FontChoice> chooseFont(QWidget*, const QFont& current) override
     {
         asked << QStringLiteral("font");
+        fontDialogStart = current;
         return font;
     }
     std::optional<QColor> chooseColor(QWidget*, const QColor& current) override
@@ -82,6 +88,11 @@ public:
     {
         asked << QStringLiteral("music");
         return musicFile;
+    }
+    std::optional<QString> openGreeting(QWidget*) override
+    {
+        asked << QStringLiteral("greeting");
+        return greeting;
     }
     std::optional<QString> selectFolder(QWidget*) override
     {
@@ -106,6 +117,12 @@ public:
     {
         asked << QStringLiteral("message");
         messages << text;
+    }
+    bool ask(QWidget*, const QString& text) override
+    {
+        asked << QStringLiteral("ask");
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
     }
     void openExternally(const QUrl& url) override
     {

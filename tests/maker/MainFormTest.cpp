@@ -2,8 +2,10 @@
 #include "ColorButton.h"
 #include "MakerFixture.h"
 #include "MakerLinks.h"
+#include "MakerTestSongs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -265,6 +267,23 @@ TEST_F(MainFormTest, TheChosenFontReachesNameSampleColourAndSize)
     EXPECT_TRUE(boldTicked());
 }
 
+TEST_F(MainFormTest, TheFontDialogOpensAtTheFontTheLinesAreIn)
+{
+    click("Button1");
+    EXPECT_EQ(dialogs.fontDialogStart.family(), "Tahoma");
+    EXPECT_EQ(dialogs.fontDialogStart.pointSize(), 11);
+    EXPECT_TRUE(dialogs.fontDialogStart.bold());
+
+    control<QSpinBox>("TexSize")->setValue(23);
+    control<QCheckBox>("BoldBox")->setChecked(false);
+    dialogs.font = FontChoice{QFont(QStringLiteral("Verdana"), 12), std::nullopt};
+    click("Button1");
+    click("Button1");
+    EXPECT_EQ(dialogs.fontDialogStart.family(), "Verdana");
+    EXPECT_EQ(dialogs.fontDialogStart.pointSize(), 12);
+    EXPECT_FALSE(dialogs.fontDialogStart.bold());
+}
+
 TEST_F(MainFormTest, CancellingTheFontDialogChangesNothing)
 {
     click("Button1");
@@ -356,13 +375,18 @@ TEST_F(MainFormTest, ChoosingASongShowsItsNameAndEnablesThePreview)
     EXPECT_EQ(control<QLineEdit>("SongEdit")->text(), "Song...");
     EXPECT_FALSE(control("PlayBtn")->isEnabled());
 
-    dialogs.musicFile = QStringLiteral("/music/love songs/our song.ogg");
+    QTemporaryDir music;
+    ASSERT_TRUE(QDir(music.path()).mkdir(QStringLiteral("love songs")));
+    const QString song = music.filePath(QStringLiteral("love songs/our song.ogg"));
+    writeSong(song, "");
+    dialogs.musicFile = song;
     click("BitBtn1");
     EXPECT_EQ(control<QLineEdit>("SongEdit")->text(), "our song.ogg");
-    EXPECT_EQ(form->songPath(), "/music/love songs/our song.ogg");
+    EXPECT_EQ(form->songPath(), song);
     EXPECT_TRUE(control("PlayBtn")->isEnabled());
     EXPECT_TRUE(control("PauseBtn")->isEnabled());
-    EXPECT_TRUE(reported.isEmpty()); // the file is not opened when chosen
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty()); // the decoder opened it
 }
 
 TEST_F(MainFormTest, MakeMessageWithoutLinesSaysSoAndAsksNothingElse)

@@ -3,6 +3,7 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
+#include "MakerTestSongs.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,7 +79,7 @@ TEST_F(MakeGreetingTest, WritesTheExampleScriptAndEveryFile)
     click("Button1");
     control<QSpinBox>("StringSpeed")->setValue(2500);
     const QString song = elsewhere.filePath(QStringLiteral("our song.ogg"));
-    writeFile(song, "song bytes");
+    writeSong(song, "song bytes");
     chooseSong(song);
     addLines({"Happy birthday!", "Hugs & kisses <3", QStringLiteral("Caf\u00E9 at 8?"), "",
               "  see you soon"});
@@ -89,7 +90,7 @@ TEST_F(MakeGreetingTest, WritesTheExampleScriptAndEveryFile)
     QStringList all = greetingFiles() << "our song.ogg";
     all.sort();
     EXPECT_EQ(filesIn(greeting.path()), all);
-    EXPECT_EQ(readAll(target("our song.ogg")), "song bytes");
+    EXPECT_EQ(readAll(target("our song.ogg")), songBytes("song bytes"));
     for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
         EXPECT_EQ(readAll(greeting.filePath(shipped(file.target))), bytesOf(file));
     EXPECT_EQ(dialogs.opened, QList<QUrl>{QUrl::fromLocalFile(greeting.path())});
@@ -136,8 +137,8 @@ TEST_F(MakeGreetingTest, ThePlayerCanBeStartedEvenWhenItsSourceCannot)
 
 TEST_F(MakeGreetingTest, MakingTwiceReplacesEverythingAndKeepsTheFirstSong)
 {
-    writeFile(elsewhere.filePath(QStringLiteral("first.ogg")), "first");
-    writeFile(elsewhere.filePath(QStringLiteral("second.ogg")), "second");
+    writeSong(elsewhere.filePath(QStringLiteral("first.ogg")), "first");
+    writeSong(elsewhere.filePath(QStringLiteral("second.ogg")), "second");
     chooseSong(elsewhere.filePath(QStringLiteral("first.ogg")));
     addLines({"a", "b", "c"});
     makeInto(greeting.path());
@@ -164,7 +165,7 @@ TEST_F(MakeGreetingTest, AScriptThatCannotBeCreatedIsReportedAndNothingIsCopied)
 {
     const QString plainFile = elsewhere.filePath(QStringLiteral("not a folder"));
     writeFile(plainFile, "x");
-    writeFile(elsewhere.filePath(QStringLiteral("song.ogg")), "song");
+    writeSong(elsewhere.filePath(QStringLiteral("song.ogg")), "song");
     chooseSong(elsewhere.filePath(QStringLiteral("song.ogg")));
     addLine("hi");
     const QString folder = plainFile + QStringLiteral("/greeting");
@@ -201,7 +202,7 @@ TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSte
     ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(player.target)));
     ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(library.target)));
     const QString song = elsewhere.filePath(QStringLiteral("song.ogg"));
-    writeFile(song, "song");
+    writeSong(song, "song");
     chooseSong(song);
     addLine("hi");
     makeInto(greeting.path());
@@ -211,7 +212,7 @@ TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSte
     EXPECT_TRUE(text.contains(shipped(library.target) + ": cannot write")) << text.toStdString();
     EXPECT_TRUE(text.contains(shipped(player.target) + ": cannot write")) << text.toStdString();
     // Everything else went through first, the folder was shown, and the message came last.
-    EXPECT_EQ(readAll(target("song.ogg")), "song");
+    EXPECT_EQ(readAll(target("song.ogg")), songBytes("song"));
     EXPECT_TRUE(QFile::exists(target("kimbo.script")));
     EXPECT_EQ(dialogs.asked.mid(dialogs.asked.indexOf("folder")),
               (QStringList{"folder", "open", "message"}));
@@ -229,7 +230,7 @@ TEST_P(MissingBesideTheMaker, RefusesToMakeAGreetingAndNamesTheFile)
     const GreetingFolder::ShippedFile& file = GreetingFolder::shippedFiles().at(GetParam());
     ASSERT_TRUE(QFile::remove(sources.filePath(shipped(file.source))));
     const QString song = elsewhere.filePath(QStringLiteral("song.ogg"));
-    writeFile(song, "song");
+    writeSong(song, "song");
     chooseSong(song);
     addLine("hi");
     makeInto(greeting.path());
@@ -272,7 +273,7 @@ TEST_P(SongNamedLikeTheGreetingsFiles, IsRefusedByNameAndNothingIsWritten)
 {
     const QString name = shipped(GetParam());
     const QString song = elsewhere.filePath(name);
-    writeFile(song, "a song under the wrong name");
+    writeSong(song, "a song under the wrong name");
     chooseSong(song);
     addLine("hi");
     makeInto(greeting.path());
@@ -292,8 +293,8 @@ TEST_P(SongNamedLikeTheGreetingsFiles, IsRefusedByNameAndNothingIsWritten)
     chooseSong(renamed);
     makeInto(greeting.path());
     EXPECT_EQ(readAll(greeting.filePath(name + QStringLiteral(".ogg"))),
-              "a song under the wrong name");
-    EXPECT_NE(readAll(greeting.filePath(name)), "a song under the wrong name");
+              songBytes("a song under the wrong name"));
+    EXPECT_NE(readAll(greeting.filePath(name)), songBytes("a song under the wrong name"));
 }
 
 std::vector<std::string> greetingsOwnNames()
@@ -324,13 +325,14 @@ TEST_F(MakeGreetingTest, ASongNamedAfterItsTimeKeepsItsWholeName)
     GTEST_SKIP() << "colons end a drive's name on Windows";
 #endif
     const QString song = elsewhere.filePath(QStringLiteral("rec 12:30:45 AC\\DC.ogg"));
-    writeFile(song, "recorded");
+    writeSong(song, "recorded");
     chooseSong(song);
     EXPECT_EQ(control<QLineEdit>("SongEdit")->text(), "rec 12:30:45 AC\\DC.ogg");
     addLine("hi");
     makeInto(greeting.path());
 
-    EXPECT_EQ(readAll(greeting.filePath(QStringLiteral("rec 12:30:45 AC\\DC.ogg"))), "recorded");
+    EXPECT_EQ(readAll(greeting.filePath(QStringLiteral("rec 12:30:45 AC\\DC.ogg"))),
+              songBytes("recorded"));
     EXPECT_TRUE(script().contains("<Song>rec 12:30:45 AC\\DC.ogg</Song>"));
     QStringList expected = greetingFiles() << "rec 12:30:45 AC\\DC.ogg";
     expected.sort();

@@ -3,6 +3,7 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
+#include "MakerTestSongs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(greeting));
         writeFile(QDir(greeting).filePath(QStringLiteral("shopping list.txt")), "eggs");
         const QString song = QDir(elsewhere.path()).filePath(SongName);
-        writeFile(song, "song bytes");
+        writeSong(song, "song bytes");
         dialogs.musicFile = song;
         click("BitBtn1");
         addLines({"Happy birthday!", "Hugs"});

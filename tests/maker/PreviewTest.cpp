@@ -3,6 +3,7 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
+#include "MakerTestSongs.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ TEST_F(PreviewTest, WithoutLinesSaysWhatMakeMessageSaysAndStartsNothing)
 TEST_F(PreviewTest, MakesTheGreetingInAFolderOfItsOwnAndStartsItsPlayerThere)
 {
     const QString song = elsewhere.filePath(QStringLiteral("our song.ogg"));
-    writeFile(song, "song bytes");
+    writeSong(song, "song bytes");
     chooseSong(song);
     control<QSpinBox>("StringSpeed")->setValue(2500);
     addLines({"Happy birthday!", "Hugs"});
@@ -69,7 +70,8 @@ TEST_F(PreviewTest, MakesTheGreetingInAFolderOfItsOwnAndStartsItsPlayerThere)
     EXPECT_TRUE(QFileInfo(startedPlayer()).isExecutable());
 
     // The same greeting as Make Message writes: script, player, libraries and song.
-    EXPECT_EQ(readAll(QDir(folder).filePath(QStringLiteral("our song.ogg"))), "song bytes");
+    EXPECT_EQ(readAll(QDir(folder).filePath(QStringLiteral("our song.ogg"))),
+              songBytes("song bytes"));
     const QByteArray script = readAll(QDir(folder).filePath(QStringLiteral("kimbo.script")));
     EXPECT_TRUE(script.contains("<Song>our song.ogg</Song>"));
     EXPECT_TRUE(script.contains("<Timer>2500</Timer>"));
@@ -104,7 +106,7 @@ TEST_F(PreviewTest, ANewPreviewReplacesTheFolderAndTheWindowTakesTheLastOneAlong
 TEST_F(PreviewTest, RefusesWhatMakeMessageRefuses)
 {
     const QString song = elsewhere.filePath(QStringLiteral("kimbo.script"));
-    writeFile(song, "not a script");
+    writeSong(song, "not a script");
     chooseSong(song);
     addLine("hi");
     click("PreviewBtn");
@@ -115,6 +117,7 @@ TEST_F(PreviewTest, RefusesWhatMakeMessageRefuses)
 
     ASSERT_TRUE(QFile::remove(sources.filePath(shipped(GreetingFolder::playerProgram().source))));
     dialogs.musicFile.reset();
+    writeSong(elsewhere.filePath(QStringLiteral("fine.ogg")), "fine");
     chooseSong(elsewhere.filePath(QStringLiteral("fine.ogg")));
     click("PreviewBtn");
     ASSERT_EQ(dialogs.messages.size(), 2);

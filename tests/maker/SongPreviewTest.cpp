@@ -1,11 +1,18 @@
 // Choosing a song and previewing it through a scripted sound output.
 #include "FakeWaveOutBackend.h"
 #include "MakerFixture.h"
+#include "QtMakerDialogs.h"
+#include "SongCheck.h"
 #include "TestSongs.h"
 #include "ZaveMusic.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -103,7 +110,8 @@ TEST_F(SongPreviewTest, RepeatGovernsThePlayersLoop)
 
 TEST_F(SongPreviewTest, ASongThatCannotBeOpenedIsReportedAndNothingPlays)
 {
-    chooseSong(songs.filePath(QStringLiteral("removed.ogg")));
+    chooseSong(song("removed.ogg"));
+    ASSERT_TRUE(QFile::remove(songs.filePath(QStringLiteral("removed.ogg"))));
     click("PlayBtn");
     EXPECT_EQ(reported.size(), 1);
     EXPECT_FALSE(music().Playing());
@@ -140,6 +148,102 @@ TEST_F(SongPreviewTest, MakingTheGreetingCopiesThePlayingSongAndLeavesItPlaying)
               ReadFileBytes(path.toStdString()));
     EXPECT_TRUE(music().Playing());
     EXPECT_FALSE(music().Paused());
+}
+
+// A file the decoder can't open is turned away when chosen, naming it and the decoder's
+// reason; the song chosen before stays.
+struct NotASong
+{
+    const char* name;
+    const char* file;
+    QByteArray bytes;
+    const char* reason;
+};
+
+class NotASongTest : public SongPreviewTest, public ::testing::WithParamInterface<NotASong>
+{
+};
+
+TEST_P(NotASongTest, IsRefusedAtOnceAndTheSongStaysAsItWas)
+{
+    const QString kept = song("kept.ogg");
+    chooseSong(kept);
+    const QString path = songs.filePath(QString::fromUtf8(GetParam().file));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().bytes);
+    }
+    chooseSong(path);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString& message = dialogs.messages.front();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(GetParam().file))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().reason))) << message.toStdString();
+    EXPECT_EQ(form->songPath(), kept);
+    EXPECT_EQ(control<QLineEdit>("SongEdit")->text(), "kept.ogg");
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotASongTest,
+    ::testing::Values(
+        NotASong{"PictureRenamed", "holiday.ogg",
+                 QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(4000, 'x'), "OV_ENOTVORBIS"},
+        NotASong{"Empty", "empty.oga", QByteArray(), "OV_"},
+        NotASong{"OggWithoutVorbis", "speech.ogg",
+                 QByteArray("OggS\0\x02", 6) + QByteArray(200, '\0'), "OV_"}),
+    [](const ::testing::TestParamInfo<NotASong>& info) { return info.param.name; });
+
+TEST_F(SongPreviewTest, NoSongPutsTheSongBackAndEndsItsPreview)
+{
+    chooseSong(song("tone.ogg"));
+    click("PlayBtn");
+    ASSERT_TRUE(music().Playing());
+    chooseSong(QString()); // "No song"
+    EXPECT_FALSE(music().Playing());
+    EXPECT_EQ(control<QLineEdit>("SongEdit")->text(), "Song...");
+    EXPECT_TRUE(form->songPath().isEmpty());
+    EXPECT_FALSE(control("PlayBtn")->isEnabled());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(SongPreviewTest, PreviewEndsTheSongPreviewFirst)
+{
+    chooseSong(song("tone.ogg"));
+    click("PlayBtn");
+    ASSERT_TRUE(music().Playing());
+    addLine("hello");
+    click("PreviewBtn");
+    ASSERT_EQ(dialogs.started.size(), 1) << dialogs.messages.join('\n').toStdString();
+    EXPECT_FALSE(music().Playing());
+    EXPECT_TRUE(songTime().isEmpty());
+}
+
+// The platform's song dialog: both filters, and a "No song" button that gives an empty path.
+TEST_F(SongPreviewTest, TheSongDialogOffersOggUnderBothNamesAllFilesAndNoSong)
+{
+    QStringList filters;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "No song") {
+                button->click();
+                pressed = true;
+            }
+        }
+        if (!pressed)
+            dialog->reject();
+    });
+    QtMakerDialogs platform;
+    const std::optional<QString> chosen = platform.openMusicFile(form.get());
+    EXPECT_EQ(filters, (QStringList{"Ogg Vorbis songs (*.ogg *.oga)", "All files (*)"}));
+    EXPECT_TRUE(pressed);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_TRUE(chosen->isEmpty());
 }
 
 } // namespace
