@@ -15,9 +15,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 using kimbo::SurfacePtr;
 using kimbo::test::argbAt;
@@ -257,6 +259,75 @@ TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes
     }
     EXPECT_EQ(visibleWindows(), std::vector<std::string>{id}) << "the error was shown again";
     clickKnobAndExpectTheEnd(id);
+}
+
+namespace {
+
+// The processes below `parent`, children first-born to the last generation; a zombie (ended,
+// not yet reaped) counts as gone.
+std::vector<pid_t> livingDescendants(pid_t parent)
+{
+    std::vector<std::pair<pid_t, pid_t>> processes; // pid, parent
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (state != 'Z')
+            processes.emplace_back(std::stoi(name), ppid);
+    }
+    std::vector<pid_t> found{parent};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (const auto& [pid, ppid] : processes) {
+            if (ppid == found[i])
+                found.push_back(pid);
+        }
+    }
+    found.erase(found.begin());
+    return found;
+}
+
+bool processGone(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return true;
+    return line.at(line.rfind(')') + 2) == 'Z';
+}
+
+} // namespace
+
+// Whichever way the box is shown (SDL's X11 box in a process of its own, or drawn by the
+// player), it goes when the player is ended while it is open.
+TEST_F(KimboAppEndToEnd, AReportBoxOpenWhenThePlayerIsEndedGoesWithIt)
+{
+    startPlayer({"SDL_AUDIODRIVER=nosuchdriver"});
+    const auto boxes = [] {
+        return runCommand({"xdotool", "search", "--onlyvisible", "--name", "^Loving Kimbo Bear$"});
+    };
+    ASSERT_FALSE(waitFor(boxes, 30000).empty()) << "no report box; " << player->describe();
+    const std::vector<pid_t> helpers = livingDescendants(player->pid());
+
+    player->terminate();
+    ASSERT_TRUE(player->waitForExit(5000)) << "SIGTERM did not end the program";
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto allGone = [&] {
+        return boxes().empty()
+            && std::all_of(helpers.begin(), helpers.end(), [](pid_t pid) { return processGone(pid); });
+    };
+    while (!allGone() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(boxes().empty()) << "the box stayed on the screen";
+    for (const pid_t pid : helpers)
+        EXPECT_TRUE(processGone(pid)) << "the box's process " << pid << " outlived the player";
 }
 
 TEST_F(KimboAppEndToEnd, TerminationRequestEndsTheProgramWhileTheSongPlays)
