@@ -1,15 +1,17 @@
 // The whole-file copy: read the source, write a new file beside the target, then put it in place.
 #include "FileCopy.h"
 
+#include "ReplacingFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace kimbo {
 
 namespace {
-
-constexpr qint64 ChunkSize = 64 * 1024;
 
 bool sameFile(const QString& source, const QString& target)
 {
@@ -43,21 +45,16 @@ std::optional<QString> copyWholeFile(const QString& source, const QString& targe
     if (QFileInfo(source).isDir())
         return readFailure(source, QStringLiteral("it is a folder"));
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile out(target);
+    if (!out.open())
         return writeFailure(out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(ChunkSize);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return readFailure(source, in.errorString());
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return writeFailure(why);
-        }
-    }
+    // The kernel copies the bytes (copy_file_range), without passing them through the maker.
+    std::error_code error;
+    std::filesystem::copy_file(QFile::encodeName(source).toStdString(),
+                               QFile::encodeName(out.writingPath()).toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return writeFailure(QString::fromStdString(error.message()));
     if (!out.commit())
         return writeFailure(out.errorString());
 

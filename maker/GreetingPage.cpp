@@ -1,11 +1,13 @@
 // The greeting as one web page.
 #include "GreetingPage.h"
 
+#include "ReplacingFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <stdexcept>
@@ -25,6 +27,35 @@ QByteArray quoted(const QString& text)
     return json.replace("</", "<\\/");
 }
 
+// Appends `bytes` in base64 to `out`, three bytes to four characters at a time: Qt's own
+// encoder takes most of the time a greeting with a song takes to make.
+void appendBase64(QByteArray& out, const QByteArray& bytes)
+{
+    static constexpr char Digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype length = bytes.size();
+    const qsizetype start = out.size();
+    out.resize(start + (length + 2) / 3 * 4);
+    char* to = out.data() + start;
+    qsizetype i = 0;
+    for (; i + 3 <= length; i += 3) {
+        const unsigned triple = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        *to++ = Digits[triple >> 18];
+        *to++ = Digits[triple >> 12 & 63];
+        *to++ = Digits[triple >> 6 & 63];
+        *to++ = Digits[triple & 63];
+    }
+    if (i < length) {
+        const bool two = i + 1 < length;
+        const unsigned triple = unsigned(in[i]) << 16 | (two ? unsigned(in[i + 1]) << 8 : 0u);
+        *to++ = Digits[triple >> 18];
+        *to++ = Digits[triple >> 12 & 63];
+        *to++ = two ? Digits[triple >> 6 & 63] : '=';
+        *to++ = '=';
+    }
+}
+
 } // namespace
 
 GreetingPage::GreetingPage(QByteArray templateText)
@@ -38,7 +69,19 @@ void GreetingPage::addFile(const QString& name, const QByteArray& bytes)
 {
     if (!m_files.isEmpty())
         m_files += ',';
-    m_files += quoted(name) + ":\"" + bytes.toBase64() + '"';
+    m_files += quoted(name) + ":\"";
+    appendBase64(m_files, bytes);
+    m_files += '"';
+}
+
+bool GreetingPage::writeTo(QIODevice& out) const
+{
+    const qsizetype place = m_template.indexOf(FilesPlace);
+    const qsizetype after = place + qsizetype(sizeof(FilesPlace) - 1);
+    return out.write(m_template.constData(), place) == place
+        && out.write(m_files) == m_files.size()
+        && out.write(m_template.constData() + after, m_template.size() - after)
+        == m_template.size() - after;
 }
 
 QByteArray GreetingPage::text() const
@@ -69,9 +112,12 @@ std::optional<QString> writeGreetingPage(const QString& templatePath, const QStr
                 return QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
             page.addFile(name, file.readAll());
         }
-        QSaveFile out(pagePath);
-        const QByteArray text = page.text();
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        ReplacingFile out(pagePath);
+        if (!out.open())
+            return QStringLiteral("cannot write it: %1").arg(out.errorString());
+        if (!page.writeTo(out.file()))
+            return QStringLiteral("cannot write it: %1").arg(out.file().errorString());
+        if (!out.commit())
             return QStringLiteral("cannot write it: %1").arg(out.errorString());
     } catch (const std::runtime_error& error) {
         return QString::fromStdString(error.what());

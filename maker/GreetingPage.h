@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <optional>
 #include <string_view>
 
@@ -26,6 +28,9 @@ public:
     void addFile(const QString& name, const QByteArray& bytes);
     // The whole page.
     QByteArray text() const;
+    // Writes the whole page to `out` in its parts, without making it whole in memory first;
+    // false when a write failed.
+    bool writeTo(QIODevice& out) const;
 
 private:
     QByteArray m_template;

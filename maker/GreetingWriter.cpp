@@ -7,13 +7,13 @@
 #include "GreetingPacker.h"
 #include "GreetingPage.h"
 #include "GreetingSettings.h"
+#include "ReplacingFile.h"
 #include "ScriptDocument.h"
 
 #include <QDir>
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace kimbo {
@@ -45,13 +45,11 @@ bool sameFileName(const std::string& a, std::string_view b)
 // The file's bytes in place of a file of that name, or why not.
 std::optional<QString> writeWholeFile(const QString& target, const std::string& bytes)
 {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return QStringLiteral("cannot write it: %1").arg(why);
-    }
+    ReplacingFile out(target);
+    if (!out.open())
+        return QStringLiteral("cannot write it: %1").arg(out.errorString());
+    if (out.file().write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        return QStringLiteral("cannot write it: %1").arg(out.file().errorString());
     if (!out.commit())
         return QStringLiteral("cannot write it: %1").arg(out.errorString());
     return std::nullopt;

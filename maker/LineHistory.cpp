@@ -67,7 +67,11 @@ LineHistory::LineHistory(QListWidget& list, QObject* parent)
     });
 }
 
-LineHistory::~LineHistory() = default;
+LineHistory::~LineHistory()
+{
+    // The stack empties itself as it goes: nothing is told of that any more.
+    m_stack->disconnect(this);
+}
 
 void LineHistory::clearAll()
 {

@@ -7,6 +7,7 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "PrivateFonts.h"
+#include "StatusPanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,7 +230,8 @@ protected:
         return ReadFont(greeting.filePath(QString::fromStdString(carriedName(n))).toStdString())
             .family();
     }
-    QString status() const { return control<QLabel>("StatusLine")->text(); }
+    // The whole status, of which the line may show only the start.
+    QString status() const { return control<StatusPanel>("StatusLine")->status(); }
 
     QTemporaryDir greeting;
 };

@@ -1,5 +1,6 @@
 // The maker's window and help box as drawn, kept as build/maker-window.png and maker-help.png.
 #include "MakerFixture.h"
+#include "StatusPanel.h"
 #include "help_form.h"
 
 #include <QDir>
@@ -85,6 +86,35 @@ TEST_F(ScreenshotTest, TheHelpBoxShowsItsTextAndLogo)
     const QRgb corner = box.pixel(logo.topLeft());
     EXPECT_GT(pixelsIn(box, logo, [corner](QRgb p) { return p != corner; }), 500);
     EXPECT_GT(pixelsIn(box, QRect(0, 0, 461, 230), [](QRgb p) { return qGray(p) < 80; }), 500);
+}
+
+// A status longer than its line is cut before a "Details" link, which shows all of it; the
+// window after Clear All offers Undo.
+TEST_F(ScreenshotTest, ALongStatusEndsInDetailsAndClearAllOffersUndo)
+{
+    addLines({"Happy birthday!", "Hugs & kisses <3"});
+    click("BitBtn7");
+    auto* status = control<StatusPanel>("StatusLine");
+    const QString text = QStringLiteral(
+        "The greeting was made without the font \"Comic Sans MS\": its licence forbids "
+        "carrying it, so the friend sees a font of their own. Carried: DejaVu Sans (12 KB), "
+        "WenQuanYi Micro Hei (310 KB).");
+    status->setStatus(text);
+    const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    keep(window, "maker-window-status.png");
+
+    EXPECT_TRUE(status->cut());
+    EXPECT_TRUE(status->text().contains("Details"));
+    EXPECT_LE(status->sizeHint().width(), status->width());
+    EXPECT_TRUE(control("UndoBtn")->isEnabled());
+    // Somewhere right of the middle of the status line, its link is drawn.
+    const QRect line = status->geometry();
+    EXPECT_GT(pixelsIn(window, QRect(line.center().x(), line.top(), line.width() / 2, line.height()),
+                       [](QRgb p) { return qGray(p) < 160; }),
+              20);
+
+    Q_EMIT status->linkActivated(QStringLiteral("details"));
+    EXPECT_EQ(dialogs.messages, QStringList{text});
 }
 
 } // namespace
