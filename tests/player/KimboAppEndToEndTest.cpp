@@ -84,6 +84,25 @@ protected:
         startedAt = Clock::now();
     }
 
+    // The visible report box: the top-level window that bears the program's name. Found by
+    // xwininfo, which reads the name in whichever encoding the box's helper wrote it (SDL's own
+    // X11 box writes it in one xdotool's search does not read), so the test holds whichever
+    // helper shows the box.
+    static std::string reportBox()
+    {
+        std::istringstream tree(runCommand({"xwininfo", "-root", "-children"}));
+        for (std::string line; std::getline(tree, line);) {
+            if (line.find("\"Loving Kimbo Bear\"") == std::string::npos)
+                continue;
+            std::istringstream fields(line);
+            std::string id;
+            fields >> id;
+            if (runCommand({"xwininfo", "-id", id}).find("IsViewable") != std::string::npos)
+                return id;
+        }
+        return {};
+    }
+
     // The player's visible top-level windows.
     std::vector<std::string> visibleWindows()
     {
@@ -234,15 +253,7 @@ TEST_F(KimboAppEndToEnd, WithoutASoundDeviceTheErrorShowsOnceAndTheHugStillComes
     writeScript(200, "DejaVu Sans");
     startPlayer({"SDL_AUDIODRIVER=nosuchdriver"});
     // The standard report comes first, as a message box of its own, before the window.
-    const std::string box = waitFor(
-        [&]() -> std::string {
-            std::istringstream found(runCommand(
-                {"xdotool", "search", "--onlyvisible", "--name", "^Loving Kimbo Bear$"}));
-            std::string id;
-            std::getline(found, id);
-            return id;
-        },
-        30000);
+    const std::string box = waitFor(reportBox, 30000);
     ASSERT_FALSE(box.empty()) << "no report box; " << player->describe();
     EXPECT_NE(infoValue(runCommand({"xwininfo", "-id", box}), "Width"), 375) << player->describe();
     runCommand({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
@@ -310,22 +321,19 @@ bool processGone(pid_t pid)
 TEST_F(KimboAppEndToEnd, AReportBoxOpenWhenThePlayerIsEndedGoesWithIt)
 {
     startPlayer({"SDL_AUDIODRIVER=nosuchdriver"});
-    const auto boxes = [] {
-        return runCommand({"xdotool", "search", "--onlyvisible", "--name", "^Loving Kimbo Bear$"});
-    };
-    ASSERT_FALSE(waitFor(boxes, 30000).empty()) << "no report box; " << player->describe();
+    ASSERT_FALSE(waitFor(reportBox, 30000).empty()) << "no report box; " << player->describe();
     const std::vector<pid_t> helpers = livingDescendants(player->pid());
 
     player->terminate();
     ASSERT_TRUE(player->waitForExit(5000)) << "SIGTERM did not end the program";
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     const auto allGone = [&] {
-        return boxes().empty()
+        return reportBox().empty()
             && std::all_of(helpers.begin(), helpers.end(), [](pid_t pid) { return processGone(pid); });
     };
     while (!allGone() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(boxes().empty()) << "the box stayed on the screen";
+    EXPECT_TRUE(reportBox().empty()) << "the box stayed on the screen";
     for (const pid_t pid : helpers)
         EXPECT_TRUE(processGone(pid)) << "the box's process " << pid << " outlived the player";
 }
