@@ -728,10 +728,8 @@ void TMainForm::tellFonts(const QString& what, const WrittenGreeting& written)
 
 void TMainForm::tellSending(const QString& advice)
 {
-    const QString text =
-        StatusLine->text().isEmpty() ? advice : StatusLine->text() + QLatin1Char(' ') + advice;
-    StatusLine->setText(text);
-    StatusLine->setToolTip(text);
+    const QString& before = StatusLine->status();
+    StatusLine->setStatus(before.isEmpty() ? advice : before + QLatin1Char(' ') + advice);
 }
 
 void TMainForm::MakeGreeting()
@@ -813,7 +811,7 @@ void TMainForm::PackBtnClick()
     try {
         const QStringList archives = packGreeting(m_madeFolder, m_madeFiles);
         const QString page = writePageBeside(m_sourceFolder, m_madeFolder, m_madeFiles);
-        StatusLine->clear();
+        StatusLine->setStatus(QString());
         tellSending(SendingAdvice::afterPack(page, archives));
         // The folder that holds the two archives, ready to be attached to a message.
         m_dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(archives.front()).absolutePath()));

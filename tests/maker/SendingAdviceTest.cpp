@@ -5,6 +5,8 @@
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
+#include "MakerTestSongs.h"
+#include "StatusPanel.h"
 #include "help_form.h"
 
 #include <QDir>
@@ -37,12 +39,12 @@ protected:
         writeFile(sources.filePath(QStringLiteral("kimbo-page.html")), PageTemplate);
     }
 
-    // Makes a greeting with a song of `songBytes` into "For Anna".
-    void makeGreeting(const QByteArray& songBytes = "song bytes")
+    // Makes a greeting into "For Anna" with a song that ends in `tag` (songBytes).
+    void makeGreeting(const QByteArray& tag = "song bytes")
     {
         ASSERT_TRUE(QDir().mkpath(greeting));
         const QString song = QDir(elsewhere.path()).filePath(QStringLiteral("song.ogg"));
-        writeFile(song, songBytes);
+        writeSong(song, tag);
         dialogs.musicFile = song;
         click("BitBtn1");
         addLines({"Happy birthday!", "Hugs"});
@@ -50,7 +52,8 @@ protected:
         click("MakeExe");
         ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     }
-    QString status() const { return control<QLabel>("StatusLine")->text(); }
+    // The whole status, of which the line may show only the start.
+    QString status() const { return control<StatusPanel>("StatusLine")->status(); }
     QString besidePage() const { return greeting + QStringLiteral(".html"); }
 
     QTemporaryDir sources;
@@ -88,7 +91,7 @@ TEST_F(SendingAdviceTest, PackWritesThePageBesideTheArchivesAndSaysWhatEachIsFor
     ASSERT_TRUE(QFileInfo(besidePage()).isFile());
     const QByteArray page = readAll(besidePage());
     EXPECT_EQ(page, readAll(QDir(greeting).filePath(QStringLiteral("kimbo.html"))));
-    EXPECT_TRUE(page.contains("\"song.ogg\":\"" + QByteArray("song bytes").toBase64() + '"'));
+    EXPECT_TRUE(page.contains("\"song.ogg\":\"" + songBytes("song bytes").toBase64() + '"'));
     EXPECT_TRUE(page.contains("\"kimbo.script\":"));
     EXPECT_FALSE(page.contains("\"kimbo.html\""));
 
