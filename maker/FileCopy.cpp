@@ -1,6 +1,7 @@
 // The whole-file copy: read the source, write a new file beside the target, then put it in place.
 #include "FileCopy.h"
 
+#include "GreetingFolder.h"
 #include "ReplacingFile.h"
 
 #include <QFile>
@@ -50,8 +51,8 @@ std::optional<QString> copyWholeFile(const QString& source, const QString& targe
         return writeFailure(out.errorString());
     // The kernel copies the bytes (copy_file_range), without passing them through the maker.
     std::error_code error;
-    std::filesystem::copy_file(QFile::encodeName(source).toStdString(),
-                               QFile::encodeName(out.writingPath()).toStdString(),
+    std::filesystem::copy_file(GreetingFolder::fileSystemPath(source.toStdString()),
+                               GreetingFolder::fileSystemPath(out.writingPath().toStdString()),
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error)
         return writeFailure(QString::fromStdString(error.message()));

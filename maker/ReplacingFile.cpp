@@ -2,13 +2,14 @@
 // stays on one file system and replaces the target in one step.
 #include "ReplacingFile.h"
 
+#include "GreetingFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace kimbo {
 
@@ -54,11 +55,13 @@ bool ReplacingFile::commit()
         m_error = m_file->errorString();
         return false;
     }
-    // rename(2) replaces the target in one step, where QFile::rename would refuse to.
-    if (std::rename(QFile::encodeName(m_writing).constData(),
-                    QFile::encodeName(m_target).constData())
-        != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+    // Replaces the target in one step (rename(2), MoveFileEx on Windows), where QFile::rename
+    // would refuse to.
+    std::error_code error;
+    std::filesystem::rename(GreetingFolder::fileSystemPath(m_writing.toStdString()),
+                            GreetingFolder::fileSystemPath(m_target.toStdString()), error);
+    if (error) {
+        m_error = QString::fromStdString(error.message());
         return false;
     }
     m_committed = true;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <cctype>
@@ -217,6 +218,11 @@ TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSte
     EXPECT_EQ(dialogs.asked.mid(dialogs.asked.indexOf("folder")),
               (QStringList{"folder", "open", "message"}));
     EXPECT_TRUE(reported.isEmpty());
+    // The new files that could not be put in place are gone, not left beside the folders.
+    EXPECT_EQ(QDir(greeting.path())
+                  .entryList(QDir::Files | QDir::Hidden)
+                  .filter(QRegularExpression(QStringLiteral("^\\."))),
+              QStringList());
 }
 
 // Whichever file is missing beside the maker, no greeting is made and the message names it.
