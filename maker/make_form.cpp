@@ -167,10 +167,10 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                                                 "and phones"));
     bind(MakeVideoBtn, &TMainForm::MakeVideoBtnClick);
 
-    // Beside the help, at the top: a greeting made earlier comes back to be changed.
+    // Above the list, beside its caption: a greeting made earlier comes back to be changed.
     OpenBtn = pictureButton(this, "OpenBtn", QStringLiteral("Open greeting..."),
                             buttonIcon(QStringLiteral("document-open"), QStringLiteral("load")),
-                            QRect(357, 16, 120, 30),
+                            QRect(130, 156, 118, 26),
                             QStringLiteral("Open a greeting made earlier to change it"));
     bind(OpenBtn, &TMainForm::OpenBtnClick);
 
@@ -343,7 +343,7 @@ void TMainForm::createLineControls()
     addAction(m_lineHistory->undoAction());
     UndoBtn = pictureButton(this, "UndoBtn", QStringLiteral("Undo"),
                             buttonIcon(QStringLiteral("edit-undo"), QStringLiteral("undo")),
-                            QRect(232, 156, 80, 26),
+                            QRect(252, 156, 60, 26),
                             QStringLiteral("Bring back the lines Clear All or Remove Selected took "
                                            "(Ctrl+Z)"));
     UndoBtn->setEnabled(false);
@@ -825,7 +825,7 @@ void TMainForm::MakeVideoBtnClick()
     const QString video =
         makeVideoCommand(m_dialogs, this, currentSettings(), m_songPath, m_madeFolder);
     if (!video.isEmpty()) {
-        StatusLine->clear();
+        StatusLine->setStatus(QString());
         tellSending(SendingAdvice::afterVideo(video));
     }
 }

@@ -5,6 +5,7 @@
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
 #include "OffscreenPlayer.h"
+#include "StatusPanel.h"
 #include "TestSongs.h"
 #include "VideoMaker.h"
 
@@ -169,7 +170,7 @@ TEST_F(MakeVideoTest, AVideoWithSongAndRepeatIsH264AndAacWithItsIndexFirst)
     EXPECT_EQ(filesIn(out.path()), QStringList{"greeting.mp4"});
     // Readable by others as the user's files are, not private as a temporary file.
     EXPECT_TRUE(QFileInfo(video).permissions() & QFileDevice::ReadOther);
-    const QString told = control<QLabel>("StatusLine")->text();
+    const QString told = control<StatusPanel>("StatusLine")->status();
     EXPECT_TRUE(told.contains("greeting.mp4") && told.contains("chat apps")) << told.toStdString();
 
     const QJsonObject info = probe(video);
