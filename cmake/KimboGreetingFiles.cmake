@@ -43,19 +43,13 @@ foreach(list_name kimbo_greeting_files kimbo_greeting_files_Linux kimbo_greeting
 endforeach()
 
 find_program(KIMBO_PATCHELF patchelf REQUIRED)
-# SDL2 is our own build of Debian's source, with what the player uses alone (built once and
-# cached outside the build folder); the other libraries are the system's.
-execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/carried-sdl2
-  OUTPUT_VARIABLE KIMBO_CARRIED_SDL2 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The libraries are our own builds of Debian's sources against Debian 11, so that they open on
+# every desktop since (built once and cached outside the build folder, scripts/linux-deps).
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/linux-deps
+  OUTPUT_VARIABLE KIMBO_LINUX_DEPS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(kimbo_library_copies)
 foreach(soname ${KIMBO_GREETING_LIBRARIES})
-  if(soname STREQUAL "libSDL2-2.0.so.0")
-    set(KIMBO_LIB_${soname} ${KIMBO_CARRIED_SDL2})
-  else()
-    find_file(KIMBO_LIB_${soname} ${soname}
-      PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /lib/${CMAKE_LIBRARY_ARCHITECTURE}
-      NO_CACHE REQUIRED NO_DEFAULT_PATH)
-  endif()
+  set(KIMBO_LIB_${soname} ${KIMBO_LINUX_DEPS}/usr/local/lib/${soname})
   file(REAL_PATH ${KIMBO_LIB_${soname}} real)
   set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname})
   # Only a library that loads another carried one gets the run path: adding it grows the file.

@@ -7,8 +7,15 @@ set(KIMBO_APP_ID org.example.KimboMaker)
 set(KIMBO_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/kimbo)
 
 if(TARGET KimboApp AND TARGET KimboMaker)
-  set_target_properties(KimboApp KimboMaker PROPERTIES INSTALL_RPATH "$ORIGIN")
-  install(TARGETS KimboApp KimboMaker RUNTIME DESTINATION ${KIMBO_PRIVATE_DIR})
+  set_target_properties(KimboMaker PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS KimboMaker RUNTIME DESTINATION ${KIMBO_PRIVATE_DIR})
+  if(KIMBO_LINUX_PLAYER)
+    # Built apart, against Debian 11 (cmake/KimboLinuxPlayer.cmake), and laid into bin/.
+    install(PROGRAMS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/KimboApp DESTINATION ${KIMBO_PRIVATE_DIR})
+  else()
+    set_target_properties(KimboApp PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS KimboApp RUNTIME DESTINATION ${KIMBO_PRIVATE_DIR})
+  endif()
   # The libraries that the build laid beside the player.
   foreach(soname ${KIMBO_GREETING_LIBRARIES})
     install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${soname} DESTINATION ${KIMBO_PRIVATE_DIR})

@@ -41,6 +41,22 @@ echo "hidden libraries: $hidden" >&2
 exec "$@"
 )";
 
+// Run inside a mount namespace of its own, changed into the Debian root named by its first
+// argument, with this machine's /tmp (the greeting, the X display's socket and authority), /dev
+// and /proc, then the program named by the rest in the folder it was started in: a desktop of
+// another Debian release, whose C library, X and font libraries are of its own age, and which has
+// none of SDL2, Vorbis, Ogg and Qt.
+const char* const OtherDebiansDesktop = R"(
+set -e
+root=$1
+shift
+mount --rbind /tmp "$root/tmp"
+mount --rbind /dev "$root/dev"
+mount -t proc proc "$root/proc"
+unset FONTCONFIG_FILE FONTCONFIG_PATH LD_LIBRARY_PATH
+exec chroot "$root" /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$PWD" "$@"
+)";
+
 class MakerEndToEnd : public PlayerProcessFixture<MakerFixture>
 {
 protected:
@@ -220,6 +236,64 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     EXPECT_FALSE(player.said().contains(QStringLiteral("hidden libraries: 0\n")))
         << player.said().toStdString();
 }
+
+struct DebianDesktop
+{
+    const char* suite;   // debootstrap's name of the release
+    const char* release; // its name in test listings
+};
+
+class OtherDebianDesktop : public MakerEndToEnd, public ::testing::WithParamInterface<DebianDesktop>
+{
+};
+
+// The greeting folder, moved elsewhere, opens on the oldest Debian desktop it is made for and on
+// the newest: the player and its libraries ask nothing of the desktop's C library that glibc 2.31
+// lacks, and nothing of its C++ runtime.
+TEST_P(OtherDebianDesktop, AMovedGreetingPlays)
+{
+#ifndef KIMBO_DESKTOP_ROOTS
+    GTEST_SKIP() << "this build's player needs this machine's runtime libraries";
+#else
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")})
+        != 0)
+        GTEST_SKIP() << "this machine gives no private mount namespace (unshare -m)";
+    ASSERT_TRUE(elsewhere.path().startsWith(QStringLiteral("/tmp/")))
+        << "the desktop sees this machine's /tmp alone: " << elsewhere.path().toStdString();
+    const QFileInfo root(QStringLiteral(KIMBO_DESKTOP_ROOTS "/") + QLatin1String(GetParam().suite));
+    ASSERT_TRUE(QFileInfo(root.filePath() + QStringLiteral("/bin/sh")).exists())
+        << "no Debian root " << root.filePath().toStdString()
+        << " (the test desktop_roots makes it)";
+    makeGreeting(greeting.path());
+    const QString moved = QDir(elsewhere.path()).filePath(QStringLiteral("for you"));
+    ASSERT_TRUE(QDir().rename(greeting.path(), moved));
+
+    startPlayer(moved, {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+                        QStringLiteral("-c"), QString::fromLatin1(OtherDebiansDesktop),
+                        QStringLiteral("sh"), root.canonicalFilePath()});
+    QString id;
+    ASSERT_TRUE(
+        player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
+        << player.story();
+    // The window is the player's, running in the other root.
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/root").arg(player.processId())).symLinkTarget(),
+              root.canonicalFilePath());
+    const QString shape =
+        output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
+    EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
+
+    keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop-%1.png")
+                     .arg(QLatin1String(GetParam().suite));
+    expectItPlays();
+#endif
+}
+
+const DebianDesktop kDebianDesktops[] = {
+    {"bullseye", "Debian11"},
+    {"trixie", "Debian13"},
+};
+INSTANTIATE_TEST_SUITE_P(Releases, OtherDebianDesktop, ::testing::ValuesIn(kDebianDesktops),
+                         [](const auto& info) { return std::string(info.param.release); });
 
 // "Preview" starts the real player of a greeting made on the spot: its shaped window maps, the
 // greeting plays, and the folder goes when the maker does.
