@@ -47,6 +47,11 @@ find_program(KIMBO_PATCHELF patchelf REQUIRED)
 # every desktop since (built once and cached outside the build folder, scripts/linux-deps).
 execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/linux-deps
   OUTPUT_VARIABLE KIMBO_LINUX_DEPS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# A change of their recipe or versions configures anew, which builds them.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/scripts/linux-deps ${CMAKE_SOURCE_DIR}/scripts/debian-root
+  ${CMAKE_SOURCE_DIR}/scripts/debian-source-versions
+  ${CMAKE_SOURCE_DIR}/cmake/linux/debian11-sysroot.cmake)
 set(kimbo_library_copies)
 foreach(soname ${KIMBO_GREETING_LIBRARIES})
   set(KIMBO_LIB_${soname} ${KIMBO_LINUX_DEPS}/usr/local/lib/${soname})

@@ -12,8 +12,9 @@ set(KIMBO_LINUX_SYSROOT ON)
 
 # gcc searches its own library folders before the sysroot's, and one of them is this machine's
 # /usr/lib/x86_64-linux-gnu: without the root's folders named first, the newer libc, libm and
-# libpthread of this machine would be linked.
-set(kimbo_pinned_libraries)
+# libpthread of this machine would be linked, and its start-up files, whose start of a program
+# leaves the program's constructors to the newer libc (glibc 2.31 would then never run them).
+set(kimbo_pinned_libraries "-B${CMAKE_SYSROOT}/usr/lib/x86_64-linux-gnu/")
 foreach(folder usr/local/lib usr/lib/x86_64-linux-gnu lib/x86_64-linux-gnu)
   string(APPEND kimbo_pinned_libraries
     " -L${CMAKE_SYSROOT}/${folder} -Wl,-rpath-link,${CMAKE_SYSROOT}/${folder}")
