@@ -46,6 +46,7 @@ exec "$@"
 // and /proc, then the program named by the rest in the folder it was started in: a desktop of
 // another Debian release, whose C library, X and font libraries are of its own age, and which has
 // none of SDL2, Vorbis, Ogg and Qt.
+#ifdef KIMBO_DESKTOP_ROOTS
 const char* const OtherDebiansDesktop = R"(
 set -e
 root=$1
@@ -56,6 +57,7 @@ mount -t proc proc "$root/proc"
 unset FONTCONFIG_FILE FONTCONFIG_PATH LD_LIBRARY_PATH
 exec chroot "$root" /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$PWD" "$@"
 )";
+#endif
 
 class MakerEndToEnd : public PlayerProcessFixture<MakerFixture>
 {
