@@ -1,4 +1,5 @@
-// The player's pictures as PNG bytes compiled into the program (generated from assets/).
+// The player's pictures as PNG bytes, and the hints' face, compiled into the program (generated
+// from assets/).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,8 @@ extern const Bytes bear2x;
 extern const Bytes hug2x;
 // The window's icon, 64 x 64.
 extern const Bytes icon;
+// The face the hints are drawn with (a TrueType file holding the hint texts' characters alone).
+extern const Bytes hintFace;
 
 // The picture (skin, bear or hug) drawn for the scale: at twice the size for 2 and more where the
 // program carries it so, else the picture itself.

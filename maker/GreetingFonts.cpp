@@ -24,6 +24,15 @@ std::set<char32_t> charactersOf(const std::vector<std::string>& lines)
     return characters;
 }
 
+// Characters shaped together with their neighbours: joiners, variation selectors, tags, the
+// keycap. Every face keeps those the lines hold, so that its sequences (a joined emoji family,
+// a flag of tags, a keycap, a presentation form) shape as with the whole face.
+bool joinsNeighbours(char32_t c)
+{
+    return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F)
+        || (c >= 0xE0020 && c <= 0xE007F) || c == 0x20E3;
+}
+
 } // namespace
 
 GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string>& lines)
@@ -35,8 +44,15 @@ GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string
     // The characters each face of the chain draws; the first face is carried even when it
     // draws none, since the player takes the line's height from it.
     std::map<std::size_t, std::vector<char32_t>> drawn{{0, {}}};
-    for (const char32_t c : charactersOf(lines))
+    const std::set<char32_t> characters = charactersOf(lines);
+    for (const char32_t c : characters)
         drawn[chain.faceFor(c)].push_back(c);
+    for (auto& [place, faceCharacters] : drawn) {
+        for (const char32_t c : characters) {
+            if (joinsNeighbours(c) && chain.faceFor(c) != place)
+                faceCharacters.push_back(c);
+        }
+    }
 
     GreetingFonts fonts;
     for (const auto& [place, characters] : drawn) {

@@ -27,7 +27,8 @@ struct GreetingFonts
 };
 
 // The faces of `font`'s chain (without carried fonts) that draw `lines`, the first face always,
-// each cut down to the characters it draws there; a face whose licence forbids it to be cut
+// each cut down to the characters it draws there (and the joiners and variation selectors of
+// the lines, which its sequences need); a face whose licence forbids it to be cut
 // down travels whole. Throws std::runtime_error when no font can be read at all or a font file
 // cannot be cut down.
 GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string>& lines);

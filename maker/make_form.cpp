@@ -4,6 +4,7 @@
 #include "make_form.h"
 
 #include "ColorButton.h"
+#include "FaceCoverage.h"
 #include "FontChain.h"
 #include "GreetingFolder.h"
 #include "GreetingOpener.h"
@@ -59,6 +60,20 @@ const QRect SampleArea(32, 8, 252, 38);
 const QRect StatusArea(16, 385, 587, 14);
 const QString CutLineHint = QStringLiteral(
     "This line is wider than the greeting's screen: it will be cut at the screen's edge.");
+
+// The note on a line with characters no font of this computer has.
+QString unfacedNote(const std::vector<char32_t>& missing)
+{
+    QStringList named;
+    for (const char32_t c : missing) {
+        named << QStringLiteral("%1 (U+%2)").arg(
+            QString::fromUcs4(&c, 1), QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+    }
+    return QStringLiteral("No font on this computer can draw %1: the greeting shows a "
+                          "replacement mark in %2 place.")
+        .arg(named.join(QStringLiteral(", ")),
+             missing.size() > 1 ? QStringLiteral("their") : QStringLiteral("its"));
+}
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
                            const QIcon& icon, const QRect& place, const QString& hint = {})
@@ -585,14 +600,19 @@ void TMainForm::markCutLines(int first, int last)
     const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (int row = first; row <= last; ++row) {
         QListWidgetItem* item = TheStrings->item(row);
-        bool cut = false;
+        QStringList notes;
         try {
-            cut = measureLine(font, item->text().toStdString()) > PlayerScreen::LineWidth;
+            const std::string line = item->text().toStdString();
+            if (measureLine(font, line) > PlayerScreen::LineWidth)
+                notes << CutLineHint;
+            if (const std::vector<char32_t> missing = unfacedCharacters(font, line);
+                !missing.empty())
+                notes << unfacedNote(missing);
         } catch (const std::exception&) {
             // Without a font to measure with, no line is marked.
         }
-        item->setIcon(cut ? mark : QIcon());
-        item->setToolTip(cut ? CutLineHint : QString());
+        item->setIcon(notes.isEmpty() ? QIcon() : mark);
+        item->setToolTip(notes.join(QLatin1Char('\n')));
     }
 }
 

@@ -14,6 +14,7 @@ namespace kimbo {
     F(Quit)                                                                                        \
     F(OpenFontIndex)                                                                               \
     F(OpenFontIndexDPI)                                                                            \
+    F(OpenFontIndexDPIRW)                                                                          \
     F(CloseFont)                                                                                   \
     F(SetFontStyle)                                                                                \
     F(FontAscent)                                                                                  \

@@ -2,12 +2,19 @@
 #pragma once
 
 #include "Control.h"
-#include "TextLabel.h"
+#include "HintFace.h"
+#include "SdlHandles.h"
+
+#include <string>
 
 namespace kimbo {
 
-// A small box with a border and the hint's text in the desktop's sans face, placed below and
-// to the right of the pointer and moved to stay inside the window.
+class SkinRegion;
+
+// A small box with a border and the hint's text in the program's own hint face, placed below
+// and to the right of the pointer and moved so that the whole box lies inside the window's
+// outline. A hint that cannot be drawn is not shown (with one note on stderr): it never
+// stops the window.
 class Tooltip : public Control
 {
 public:
@@ -15,17 +22,22 @@ public:
 
     // Device pixels per design pixel.
     void setScale(int scale);
-    // Shows `text` for a pointer at (x, y) in a window of `windowArea`.
-    void showAt(const std::string& text, int x, int y, const SDL_Rect& windowArea);
+    // Shows `text` for a pointer at (x, y) in a window of `windowArea`, cut to `outline` when
+    // that is not empty.
+    void showAt(const std::string& text, int x, int y, const SDL_Rect& windowArea,
+                const SkinRegion& outline);
     void hide();
-    bool shown() const { return !m_label.text().empty(); }
-    const std::string& text() const { return m_label.text(); }
+    bool shown() const { return m_picture != nullptr; }
+    const std::string& text() const { return m_text; }
 
     void draw(SDL_Surface& target, const SDL_Rect& area) const override;
 
 private:
-    TextLabel m_label;
+    HintFace m_face;
+    std::string m_text;
+    SurfacePtr m_picture;
     int m_scale = 1;
+    bool m_noted = false;
 };
 
 } // namespace kimbo

@@ -4,6 +4,7 @@
 #include "DisplayScale.h"
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
+#include "HintTexts.h"
 #include "LabelColor.h"
 #include "PlatformQuirks.h"
 #include "PlayerArt.h"
@@ -112,11 +113,11 @@ void TMainForm::createControls()
     m_backdrop.reset();
 
     ExitImg.setGeometry(scaled(312, 160, 34, 34));
-    ExitImg.setHint("Exit");
+    ExitImg.setHint(std::string(HintTexts::Exit));
     ExitImg.onClick = [this] { ExitImgClick(); };
 
     SndImg.setGeometry(scaled(306, 40, 48, 98));
-    SndImg.setHint("Turn Off Sound");
+    SndImg.setHint(std::string(HintTexts::Sound));
     SndImg.onClick = [this] { SndImgClick(); };
 
     Sprites.setRepaint(repaintArea);
@@ -493,7 +494,8 @@ void TMainForm::showHint()
     if (!m_hovered)
         return;
     const SDL_Point size = m_window->size();
-    m_hint.showAt(m_hovered->hint(), m_pointer.x, m_pointer.y, {0, 0, size.x, size.y});
+    m_hint.showAt(m_hovered->hint(), m_pointer.x, m_pointer.y, {0, 0, size.x, size.y},
+                  m_window->shape());
 }
 
 void TMainForm::hideHint()

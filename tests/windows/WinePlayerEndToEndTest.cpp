@@ -4,6 +4,8 @@
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
+#include "HintFace.h"
+#include "HintTexts.h"
 #include "PlayerArt.h"
 #include "ScreenChecks.h"
 #include "ScriptDocument.h"
@@ -70,6 +72,48 @@ std::optional<std::size_t> findWithinOneStep(const std::string& written, const s
             return start;
     }
     return std::nullopt;
+}
+
+// The share of the hint's ink in `window` (its box found by the box's pale yellow) that the
+// Linux player's drawing of `text` covers, at the best of a few small shifts; -1 when no box
+// shows. `box` is where the box was found.
+double hintLikeness(const SDL_Surface& window, const std::string& text, SDL_Rect& box)
+{
+    int left = window.w, top = window.h, right = -1, bottom = -1;
+    for (int y = 0; y < window.h; ++y)
+        for (int x = 0; x < window.w; ++x) {
+            if ((argbAt(window, x, y) & 0xFFFFFF) == 0xFFFFE1) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return -1;
+    box = {left - 1, top - 1, right - left + 3, bottom - top + 3}; // with its border
+    HintFace face;
+    const SurfacePtr drawn = face.draw(text, {0, 0, 0, 255}, 9, 1);
+    const SurfacePtr expected(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    double best = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            int both = 0;
+            int either = 0;
+            for (int y = box.y + 1; y < box.y + box.h - 1; ++y)
+                for (int x = box.x + 1; x < box.x + box.w - 1; ++x) {
+                    const bool shown = (argbAt(window, x, y) >> 16 & 0xFF) < 128;
+                    const int ex = x - (box.x + 3 + dx);
+                    const int ey = y - (box.y + 3 + dy);
+                    const bool ink = ex >= 0 && ey >= 0 && ex < expected->w && ey < expected->h
+                        && (argbAt(*expected, ex, ey) >> 24) >= 128;
+                    both += shown && ink;
+                    either += shown || ink;
+                }
+            if (either > 0)
+                best = std::max(best, double(both) / either);
+        }
+    return best;
 }
 
 class WinePlayerEndToEnd : public ::testing::Test
@@ -185,7 +229,7 @@ protected:
 TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEndsIt)
 {
     // The pointer rests where the knob will be in the centred window: its hint shows from the
-    // start, in the system's sans face.
+    // start, in the program's own face.
     const std::string root = runCommand({"xwininfo", "-root"});
     runCommand({"xdotool", "mousemove", std::to_string((infoValue(root, "Width") - 375) / 2 + 329),
                 std::to_string((infoValue(root, "Height") - 284) / 2 + 177)});
@@ -223,6 +267,19 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
     ASSERT_TRUE(hugShot);
     save(*hugShot, (fs::path(KIMBO_BIN_DIR).parent_path() / "windows-player-hug.png").string());
     EXPECT_GT(greenTextPixels(1, *hugShot), 50);
+
+    // The knob's hint, drawn from the program's own face as the Linux player draws it (not
+    // boxes), lies inside the window's outline.
+    SDL_Rect box{};
+    const double likeness = hintLikeness(*hugShot, std::string(HintTexts::Exit), box);
+    EXPECT_GT(likeness, 0.8) << "a likeness of " << likeness;
+    const SurfacePtr skin = PlayerArt::skin(1, SDL_PIXELFORMAT_ARGB8888);
+    const SkinRegion outline = regionFromBitmap(*skin, keyColorOf(*skin), SkinTolerance);
+    int outside = 0;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x)
+            outside += !outline.contains(x, y);
+    EXPECT_EQ(outside, 0);
 
     // Along the cut edges the skin goes on: nothing of the key colour or the window's background
     // shows in the window and a margin around it (the screen's black outside the outline).

@@ -1,0 +1,55 @@
+// Makes the face the player draws its hints with: a free sans face cut down to the characters
+// of the hint texts, small enough to live inside the program.
+//
+//     make_hint_face <DejaVuSans.ttf> <hint-face.ttf>
+#include "HintTexts.h"
+
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <cstdio>
+#include <fstream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_hint_face <DejaVuSans.ttf> <hint-face.ttf>\n");
+        return 2;
+    }
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(argv[1]);
+    if (!blob) {
+        std::fprintf(stderr, "make_hint_face: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    hb_set_t* unicodes = hb_subset_input_unicode_set(input);
+    for (const std::string_view text : kimbo::HintTexts::All) {
+        for (const char c : text)
+            hb_set_add(unicodes, static_cast<unsigned char>(c)); // the hints are ASCII
+    }
+    // The face keeps its layout tables (the hints shape as with the whole face) and its hinting,
+    // which keeps small letters sharp at the hints' size; the subsetter drops the glyph names.
+    // Its mathematical layout goes.
+    hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG), HB_TAG('M', 'A', 'T', 'H'));
+    hb_face_t* subset = hb_subset_or_fail(face, input);
+    if (!subset) {
+        std::fprintf(stderr, "make_hint_face: cannot cut down %s\n", argv[1]);
+        return 1;
+    }
+    hb_blob_t* result = hb_face_reference_blob(subset);
+    unsigned length = 0;
+    const char* bytes = hb_blob_get_data(result, &length);
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(bytes, std::streamsize(length));
+    hb_blob_destroy(result);
+    hb_face_destroy(subset);
+    hb_subset_input_destroy(input);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    if (!out) {
+        std::fprintf(stderr, "make_hint_face: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
