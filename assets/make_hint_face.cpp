@@ -28,10 +28,13 @@ int main(int argc, char** argv)
         for (const char c : text)
             hb_set_add(unicodes, static_cast<unsigned char>(c)); // the hints are ASCII
     }
-    // The face keeps its layout tables (the hints shape as with the whole face) and its hinting,
-    // which keeps small letters sharp at the hints' size; the subsetter drops the glyph names.
-    // Its mathematical layout goes.
-    hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG), HB_TAG('M', 'A', 'T', 'H'));
+    // The face keeps its layout tables, so that the hints shape as with the whole face (the
+    // ligature of "ff", the kerning of "Tu"). Its hinting goes: the player draws the hints
+    // with light hinting, which FreeType's auto-hinter does from the outlines alone. Its
+    // mathematical layout goes too; the subsetter drops the glyph names by itself.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+    hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG),
+               HB_TAG('M', 'A', 'T', 'H'));
     hb_face_t* subset = hb_subset_or_fail(face, input);
     if (!subset) {
         std::fprintf(stderr, "make_hint_face: cannot cut down %s\n", argv[1]);

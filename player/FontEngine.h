@@ -17,6 +17,7 @@ namespace kimbo {
     F(OpenFontIndexDPIRW)                                                                          \
     F(CloseFont)                                                                                   \
     F(SetFontStyle)                                                                                \
+    F(SetFontHinting)                                                                              \
     F(FontAscent)                                                                                  \
     F(FontHeight)                                                                                  \
     F(FontLineSkip)                                                                                \

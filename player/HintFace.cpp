@@ -40,6 +40,8 @@ void HintFace::open(int points, int scale)
         engine.Quit();
         throw std::runtime_error(std::string("Cannot read the hints' face: ") + SDL_GetError());
     }
+    // Light hinting, as desktops draw their small text: the face carries no hinting of its own.
+    engine.SetFontHinting(m_ttf, TTF_HINTING_LIGHT);
     m_points = points;
     m_scale = scale;
 }

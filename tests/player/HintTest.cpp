@@ -88,8 +88,8 @@ class HintPlaceTest
 {
 };
 
-// The hint's text as the whole DejaVu Sans draws it, at the hint's size, as a mask of the
-// pixels at least half covered.
+// The hint's text as the whole DejaVu Sans draws it, at the hint's size and with light hinting,
+// as a mask of the pixels at least half covered.
 std::vector<bool> referenceInk(const std::string& text, int scale, int& w, int& h)
 {
     TTF_Init();
@@ -99,6 +99,7 @@ std::vector<bool> referenceInk(const std::string& text, int scale, int& w, int& 
     std::vector<bool> ink;
     w = h = 0;
     if (font) {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         SurfacePtr drawn(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0, 0, 0, 255}));
         SurfacePtr argb(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         w = argb->w;
