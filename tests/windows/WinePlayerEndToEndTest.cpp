@@ -74,9 +74,10 @@ std::optional<std::size_t> findWithinOneStep(const std::string& written, const s
     return std::nullopt;
 }
 
-// The share of the hint's ink in `window` (its box found by the box's pale yellow) that the
-// Linux player's drawing of `text` covers, at the best of a few small shifts; -1 when no box
-// shows. `box` is where the box was found.
+// How alike the hint's ink in `window` (its box found by the box's pale yellow) and the Linux
+// player's drawing of `text` are: the smaller of the shares of each one's dark pixels that lie
+// within a pixel of the other's, at the best of a few small shifts (the Windows font engine
+// places and hints glyphs its own way). -1 when no box shows; `box` is where it was found.
 double hintLikeness(const SDL_Surface& window, const std::string& text, SDL_Rect& box)
 {
     int left = window.w, top = window.h, right = -1, bottom = -1;
@@ -95,23 +96,41 @@ double hintLikeness(const SDL_Surface& window, const std::string& text, SDL_Rect
     HintFace face;
     const SurfacePtr drawn = face.draw(text, {0, 0, 0, 255}, 9, 1);
     const SurfacePtr expected(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const auto shown = [&](int x, int y) {
+        return x > box.x && y > box.y && x < box.x + box.w - 1 && y < box.y + box.h - 1
+            && (argbAt(window, x, y) >> 16 & 0xFF) < 128;
+    };
+    const auto ink = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < expected->w && y < expected->h
+            && (argbAt(*expected, x, y) >> 24) >= 128;
+    };
+    const auto near = [](const auto& mask, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (mask(x + dx, y + dy))
+                    return true;
+        return false;
+    };
     double best = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            int both = 0;
-            int either = 0;
-            for (int y = box.y + 1; y < box.y + box.h - 1; ++y)
-                for (int x = box.x + 1; x < box.x + box.w - 1; ++x) {
-                    const bool shown = (argbAt(window, x, y) >> 16 & 0xFF) < 128;
-                    const int ex = x - (box.x + 3 + dx);
-                    const int ey = y - (box.y + 3 + dy);
-                    const bool ink = ex >= 0 && ey >= 0 && ex < expected->w && ey < expected->h
-                        && (argbAt(*expected, ex, ey) >> 24) >= 128;
-                    both += shown && ink;
-                    either += shown || ink;
+    for (int oy = -2; oy <= 2; ++oy)
+        for (int ox = -2; ox <= 2; ++ox) {
+            const int atX = box.x + 3 + ox;
+            const int atY = box.y + 3 + oy;
+            int shownCount = 0, shownNear = 0, inkCount = 0, inkNear = 0;
+            for (int y = box.y; y < box.y + box.h; ++y)
+                for (int x = box.x; x < box.x + box.w; ++x) {
+                    if (shown(x, y)) {
+                        ++shownCount;
+                        shownNear += near(ink, x - atX, y - atY);
+                    }
+                    if (ink(x - atX, y - atY)) {
+                        ++inkCount;
+                        inkNear += near(shown, x, y);
+                    }
                 }
-            if (either > 0)
-                best = std::max(best, double(both) / either);
+            if (shownCount > 0 && inkCount > 0)
+                best = std::max(best, std::min(double(shownNear) / shownCount,
+                                               double(inkNear) / inkCount));
         }
     return best;
 }
@@ -272,7 +291,7 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
     // boxes), lies inside the window's outline.
     SDL_Rect box{};
     const double likeness = hintLikeness(*hugShot, std::string(HintTexts::Exit), box);
-    EXPECT_GT(likeness, 0.8) << "a likeness of " << likeness;
+    EXPECT_GT(likeness, 0.9) << "a likeness of " << likeness;
     const SurfacePtr skin = PlayerArt::skin(1, SDL_PIXELFORMAT_ARGB8888);
     const SkinRegion outline = regionFromBitmap(*skin, keyColorOf(*skin), SkinTolerance);
     int outside = 0;
