@@ -32,6 +32,10 @@ def counts_js(area, test):
 # White text on the TV's screen, and the red of the heart that only the hug sheet has.
 WHITE_TEXT = counts_js(LINE_AREA, "a == 255 && r >= 245 && g >= 245 && b >= 245")
 HEART_RED = counts_js(SPRITES, "a == 255 && r >= 190 && g <= 90 && b >= 50 && b <= 140")
+# The hint's pale yellow box about the knob, and the dark text on it.
+HINT_AREA = (250, 150, 125, 134)
+HINT_YELLOW = counts_js(HINT_AREA, "a == 255 && r == 255 && g == 255 && b == 225")
+HINT_INK = counts_js(HINT_AREA, "a == 255 && r < 90 && g < 90 && b < 90")
 
 
 def pixel(browser, x, y):
@@ -144,6 +148,14 @@ def run(args):
         browser.wait_until(lambda: not test.block_is_silent(test.blocks() - 1), "the song to resume", 20)
         resumed = test.blocks()
         browser.wait_until(lambda: test.blocks() >= resumed + 2, "two blocks after the resume", 20)
+
+        # The pointer resting on the knob shows its hint, drawn from the program's own face
+        # (the page has no other).
+        left, top = test.canvas_origin()
+        browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=left + KNOB[0], y=top + KNOB[1])
+        browser.wait_for(f"{HINT_YELLOW} > 200", "the knob's hint")
+        test.check(browser.evaluate(HINT_INK) > 20, "the hint's text is drawn on its box")
+        test.shot("web-hint.png")
 
         # The knob ends the greeting: the music stops and the page says goodbye.
         test.click_tv(KNOB)
