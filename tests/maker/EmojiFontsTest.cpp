@@ -2,6 +2,8 @@
 // text face; a character that no face of the sender's computer has is marked on its line.
 // The fonts are the ones this test's fonts.conf names: DejaVu Sans and Noto Color Emoji.
 #include "FaceCoverage.h"
+#include "FontChain.h"
+#include "GreetingFolder.h"
 #include "GreetingFonts.h"
 #include "MakerFixture.h"
 
@@ -11,6 +13,7 @@
 #include <SDL_ttf.h>
 #include <hb.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -116,6 +119,33 @@ TEST(CarriedEmoji, TwoEmojiTravelInASmallCopyOfTheEmojiFaceThatDrawsThem)
     // The text face still draws the letters.
     EXPECT_EQ(shapedGlyphs(text, "Happy birthday, Zo\xC3\xAB! Hugs"), 25u);
     EXPECT_EQ(shapedGlyphs(emoji, Cake + Party), 2u);
+}
+
+TEST(CarriedEmoji, ThePlayerDrawsThemFromTheCarriedCopyBeforeAnyFaceOfTheDesktop)
+{
+    const GreetingFonts fonts = greetingFonts(sans(), {"Hi " + Cake});
+    ASSERT_EQ(fonts.carried.size(), 2u);
+    QTemporaryDir folder;
+    for (const CarriedFont& carried : fonts.carried)
+        written(folder, carried);
+    LabelFont font = sans();
+    font.carriedFolder = folder.path().toStdString();
+    FontChain chain(font, 1);
+    const FontFace& face = chain.face(chain.faceFor(0x1F382));
+    EXPECT_EQ(std::filesystem::path(face.path).filename(),
+              std::string(GreetingFolder::CarriedFontNames[1]));
+
+    const SurfacePtr drawn = chain.render(chain.runs("Hi " + Cake), {255, 255, 255, 255});
+    ASSERT_TRUE(drawn);
+    const SurfacePtr argb(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int colourful = 0;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            const Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            colourful += (p >> 24) > 128 && std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        }
+    EXPECT_GT(colourful, 100);
 }
 
 TEST(CarriedEmoji, AJoinedSequenceShapesToOneGlyphAsWithTheWholeFace)
