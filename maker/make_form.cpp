@@ -66,8 +66,10 @@ QString unfacedNote(const std::vector<char32_t>& missing)
 {
     QStringList named;
     for (const char32_t c : missing) {
-        named << QStringLiteral("%1 (U+%2)").arg(
-            QString::fromUcs4(&c, 1), QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+        named
+            << QStringLiteral("%1 (U+%2)")
+                   .arg(QString::fromUcs4(&c, 1),
+                        QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper());
     }
     return QStringLiteral("No font on this computer can draw %1: the greeting shows a "
                           "replacement mark in %2 place.")

@@ -51,8 +51,7 @@ SurfacePtr HintFace::draw(const std::string& text, SDL_Color ink, int points, in
     open(points, scale);
     for (std::size_t at = 0; at < text.size();) {
         const char32_t c = nextCharacter(text, at);
-        if (!fontEngine().GlyphIsProvided32(m_ttf, Uint32(c)))
-        {
+        if (!fontEngine().GlyphIsProvided32(m_ttf, Uint32(c))) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
             throw std::runtime_error(std::string("The hints' face has no character ") + code

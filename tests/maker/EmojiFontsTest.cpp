@@ -81,8 +81,7 @@ int colourfulPixels(const std::string& path, char32_t character)
             drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         for (int y = 0; argb && y < argb->h; ++y)
             for (int x = 0; x < argb->w; ++x) {
-                const Uint32 p =
-                    static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+                const Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
                 const int r = int(p >> 16 & 0xFF);
                 const int g = int(p >> 8 & 0xFF);
                 const int b = int(p & 0xFF);
@@ -173,7 +172,10 @@ const UnfacedCase kUnfacedCases[] = {
      {}},
     {"AHieroglyph", "Hi " + Hieroglyph + "!", {0x13000}},
     {"EachOnceInTheirOrder", SignWriting + Hieroglyph + " " + SignWriting, {0x1D800, 0x13000}},
-    {"AMalformedByte", "a\xFF" "b", {}},
+    {"AMalformedByte",
+     "a\xFF"
+     "b",
+     {}},
 };
 
 class Unfaced : public ::testing::TestWithParam<UnfacedCase>

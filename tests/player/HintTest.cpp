@@ -82,9 +82,7 @@ protected:
     }
 };
 
-class HintPlaceTest
-    : public HintTest
-    , public ::testing::WithParamInterface<HintCase>
+class HintPlaceTest : public HintTest, public ::testing::WithParamInterface<HintCase>
 {
 };
 
@@ -119,8 +117,8 @@ TEST_P(HintPlaceTest, ShowsItsTextFromTheProgramsOwnFaceInsideTheWindowsOutline)
 {
     const HintCase& c = GetParam();
     TMainForm& window = startGreeting(c.scale);
-    const kimbo::Control& area = c.speaker ? static_cast<const kimbo::Control&>(window.SndImg)
-                                           : window.ExitImg;
+    const kimbo::Control& area =
+        c.speaker ? static_cast<const kimbo::Control&>(window.SndImg) : window.ExitImg;
     restOn(area, c.across, c.down);
     ASSERT_TRUE(processUntil([&] { return window.hintBox().shown(); }))
         << joined(dialogs->reported);

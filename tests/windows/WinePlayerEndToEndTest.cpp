@@ -129,8 +129,8 @@ double hintLikeness(const SDL_Surface& window, const std::string& text, SDL_Rect
                     }
                 }
             if (shownCount > 0 && inkCount > 0)
-                best = std::max(best, std::min(double(shownNear) / shownCount,
-                                               double(inkNear) / inkCount));
+                best = std::max(
+                    best, std::min(double(shownNear) / shownCount, double(inkNear) / inkCount));
         }
     return best;
 }
