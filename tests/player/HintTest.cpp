@@ -57,9 +57,10 @@ protected:
     {
         writeFile(std::string(kimbo::GreetingFolder::CarriedFontNames.front()),
                   readFile(KIMBO_DEJAVU_SANS));
-        writeScript(scriptOf(setupOf("DejaVu Sans", 12, "-1", "clWhite", 150),
-                             stringsOf({"one", "two", "three", "four", "five", "six", "seven",
-                                        "eight", "nine", "ten", "eleven", "twelve"})));
+        std::vector<std::string> lines;
+        for (int n = 1; n <= 40; ++n)
+            lines.push_back("line " + std::to_string(n));
+        writeScript(scriptOf(setupOf("DejaVu Sans", 12, "-1", "clWhite", 150), stringsOf(lines)));
         TMainForm& window = start(scale);
         window.show();
         return window;
@@ -170,7 +171,8 @@ TEST_F(HintTest, AHintTheFaceCannotDrawIsNotShownAndTheLinesGoOn)
     window.SndImg.setHint("\xE9\x9F\xB3 Sound");
     restOn(window.SndImg, 0.5, 0.5);
     const int before = window.lineIndex();
-    ASSERT_TRUE(processUntil([&] { return window.lineIndex() >= before + 6; })); // past the delay
+    // Well past the hint's delay (700 ms).
+    ASSERT_TRUE(processUntil([&] { return window.lineIndex() >= before + 10; }));
     EXPECT_FALSE(window.hintBox().shown());
     expectTheLinesGoOn();
 
