@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kimbo {
 
@@ -11,61 +10,47 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
-bool sameFile(const QString& source, const QString& target)
+[[noreturn]] void cannotRead(const AtomicFileWriter& target, const QString& source,
+                             const QString& why)
 {
-    const QFileInfo from(source);
-    const QFileInfo to(target);
-    return from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath();
-}
-
-QString readFailure(const QString& source, const QString& why)
-{
-    return QStringLiteral("cannot read \"%1\": %2").arg(source, why);
-}
-
-QString writeFailure(const QString& why)
-{
-    return QStringLiteral("cannot write it: %1").arg(why);
+    throw FileWriteError(target.path(), target.name(),
+                         QStringLiteral("cannot read \"%1\": %2").arg(source, why).toStdString());
 }
 
 } // namespace
 
-std::optional<QString> copyWholeFile(const QString& source, const QString& target, bool executable)
+std::unique_ptr<AtomicFileWriter> stageCopy(const QString& source, const QString& folder,
+                                            const std::string& name, bool executable)
 {
-    // The new file replaces the old one only once it is complete, so copying a file onto itself
-    // would be harmless, but it would still cost a needless copy and its permissions.
-    if (sameFile(source, target))
-        return std::nullopt;
-
+    auto out = std::make_unique<AtomicFileWriter>(folder.toStdString(), name, executable);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return readFailure(source, in.errorString());
+        cannotRead(*out, source, in.errorString());
     if (QFileInfo(source).isDir())
-        return readFailure(source, QStringLiteral("it is a folder"));
-
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return writeFailure(out.errorString());
+        cannotRead(*out, source, QStringLiteral("it is a folder"));
+    // The new file would replace the old one only once complete, so copying a file onto itself
+    // would be harmless, but it would still cost a needless copy.
+    if (out->holdsSameFileAs(in.handle()))
+        return nullptr;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(ChunkSize);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return readFailure(source, in.errorString());
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return writeFailure(why);
-        }
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            cannotRead(*out, source, in.errorString());
+        out->write(chunk.constData(), std::size_t(chunk.size()));
     }
-    if (!out.commit())
-        return writeFailure(out.errorString());
+    out->finish();
+    return out;
+}
 
-    if (executable) {
-        const auto runnable = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup
-            | QFileDevice::ExeOther;
-        if (!QFile::setPermissions(target, QFile::permissions(target) | runnable))
-            return writeFailure(QStringLiteral("its execute permission cannot be set"));
+std::optional<QString> copyWholeFile(const QString& source, const QString& target, bool executable)
+{
+    const QFileInfo place(target);
+    try {
+        if (const auto copy =
+                stageCopy(source, place.path(), place.fileName().toStdString(), executable))
+            copy->commit();
+    } catch (const FileWriteError& error) {
+        return QString::fromStdString(error.what());
     }
     return std::nullopt;
 }

@@ -1,11 +1,9 @@
 // The greeting as one web page.
 #include "GreetingPage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <stdexcept>
@@ -17,12 +15,14 @@ namespace {
 // Where the template keeps the greeting's files: the inside of a script object.
 constexpr char FilesPlace[] = "/*greeting files*/";
 
-// A text as a quoted script string that cannot end the page's script element early.
+// A text as a quoted script string holding no character that markup could take for its own:
+// no sequence of any text can then end the page's script element early, open a comment in it
+// or turn it into another element.
 QByteArray quoted(const QString& text)
 {
     QByteArray json = QJsonDocument::fromVariant(QVariantList{text}).toJson(QJsonDocument::Compact);
     json = json.mid(1, json.size() - 2); // the one string out of its list
-    return json.replace("</", "<\\/");
+    return json.replace('<', "\\u003c").replace('>', "\\u003e").replace('&', "\\u0026");
 }
 
 } // namespace
@@ -47,36 +47,18 @@ QByteArray GreetingPage::text() const
     return page.replace(FilesPlace, m_files);
 }
 
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names)
-{
-    const QString page =
-        QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()));
-    return writeGreetingPage(templatePath, folder, names, QDir(folder).filePath(page));
-}
-
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names, const QString& pagePath)
+QByteArray greetingPage(const QString& templatePath,
+                        const QList<std::pair<QString, QByteArray>>& files)
 {
     QFile frame(templatePath);
     if (!frame.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the page template: %1").arg(frame.errorString());
-    try {
-        GreetingPage page(frame.readAll());
-        for (const QString& name : names) {
-            QFile file(QDir(folder).filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                return QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
-            page.addFile(name, file.readAll());
-        }
-        QSaveFile out(pagePath);
-        const QByteArray text = page.text();
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-            return QStringLiteral("cannot write it: %1").arg(out.errorString());
-    } catch (const std::runtime_error& error) {
-        return QString::fromStdString(error.what());
-    }
-    return std::nullopt;
+        throw std::runtime_error(QStringLiteral("cannot read the page template: %1")
+                                     .arg(frame.errorString())
+                                     .toStdString());
+    GreetingPage page(frame.readAll());
+    for (const auto& [name, bytes] : files)
+        page.addFile(name, bytes);
+    return page.text();
 }
 
 } // namespace kimbo

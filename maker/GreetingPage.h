@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace kimbo {
 
@@ -32,12 +34,9 @@ private:
     QByteArray m_files; // the files as the entries of a script object: "name":"base64",...
 };
 
-// Writes the page into `folder` from the template at `templatePath` and the named files of
-// `folder`; why not, or nothing when it was written.
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names);
-// The same page written at `pagePath`.
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names, const QString& pagePath);
+// The page from the template at `templatePath` with `files` (name and bytes) inside. Throws
+// std::runtime_error when the template can't be read or is none.
+QByteArray greetingPage(const QString& templatePath,
+                        const QList<std::pair<QString, QByteArray>>& files);
 
 } // namespace kimbo

@@ -17,7 +17,8 @@ public:
     std::unique_ptr<VideoProgress> videoProgress(QWidget* parent) override;
     void message(QWidget* parent, const QString& text) override;
     void openExternally(const QUrl& url) override;
-    bool startProgram(const QString& program, const QString& workingFolder) override;
+    std::unique_ptr<QProcess> startProgram(const QString& program,
+                                           const QString& workingFolder) override;
 
 private:
     // The font dialog opens on what it gave last time.

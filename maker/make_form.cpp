@@ -15,10 +15,11 @@
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
 #include "PlayerScreen.h"
+#include "PreviewRun.h"
 #include "QtPoster.h"
 #include "ScriptDocument.h"
 #include "SendingAdvice.h"
-#include "TextLines.h"
+#include "TextFileLoad.h"
 #include "VideoCommand.h"
 #include "ZaveMusic.h"
 #include "help_form.h"
@@ -35,7 +36,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 
@@ -423,10 +424,7 @@ void TMainForm::BitBtn5Click()
     const std::optional<QString> path = m_dialogs.openTextFile(this);
     if (!path)
         return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileOpenError(path->toStdString());
-    const QStringList lines = splitTextLines(file.readAll());
+    const QStringList lines = TextFileLoad::read(*path);
     TheStrings->clear();
     TheStrings->addItems(lines);
     clearSelection();
@@ -510,6 +508,8 @@ void TMainForm::BitBtn1Click()
     PauseBtn->setEnabled(true);
     m_music->Stop();
     SongTimeTick();
+    if (const std::optional<QString> warning = largeSongWarning(m_songPath))
+        m_dialogs.message(this, *warning);
 }
 
 void TMainForm::PlayBtnClick()
@@ -626,9 +626,19 @@ void TMainForm::MakeGreeting()
     if (!chosen)
         return;
 
-    const WrittenGreeting written =
-        writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, *chosen);
     m_madeFolder = *chosen;
+    WrittenGreeting written;
+    try {
+        written = writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, *chosen);
+    } catch (const GreetingWriteError& error) {
+        // Told as every error is; "Pack" refuses the folder until a make into it goes through.
+        m_madeFailure = QString::fromStdString(error.what());
+        PackBtn->setEnabled(true);
+        StatusLine->setText(m_madeFailure.section(QLatin1Char('\n'), 0, 0));
+        StatusLine->setToolTip(m_madeFailure);
+        throw;
+    }
+    m_madeFailure.clear();
     m_madeFiles = written.files;
     PackBtn->setEnabled(true);
     tellFonts(QStringLiteral("The greeting was made"), written);
@@ -640,7 +650,7 @@ void TMainForm::MakeGreeting()
 
 QString TMainForm::previewFolder() const
 {
-    return m_previewFolder ? m_previewFolder->path() : QString();
+    return m_preview ? m_preview->folder() : QString();
 }
 
 void TMainForm::PreviewBtnClick()
@@ -653,21 +663,11 @@ void TMainForm::PreviewBtnClick()
     if (!mayMakeGreeting(settings))
         return;
 
-    // The greeting is made as "Make Message" makes it, into a folder of its own that the next
-    // preview or the end of the maker removes.
-    m_previewFolder.reset();
-    auto folder = std::make_unique<QTemporaryDir>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("kimbo-preview-XXXXXX")));
-    if (!folder->isValid()) {
-        m_dialogs.message(
-            this,
-            QStringLiteral("The preview can't be made: no folder for it can "
-                           "be made in %1: %2")
-                .arg(QDir::toNativeSeparators(QDir::tempPath()), folder->errorString()));
-        return;
-    }
-    m_previewFolder = std::move(folder);
-    const QString path = m_previewFolder->path();
+    // The greeting is made as "Make Message" makes it, into a folder of its own; the next
+    // preview, or the end of the maker, ends its player and removes it.
+    m_preview.reset();
+    m_preview = std::make_unique<PreviewRun>();
+    const QString path = m_preview->folder();
     const WrittenGreeting written =
         writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, path);
     tellFonts(QStringLiteral("The preview was made"), written);
@@ -675,16 +675,24 @@ void TMainForm::PreviewBtnClick()
 
     const QString player = QString::fromStdString(
         GreetingFolder::join(path.toStdString(), GreetingFolder::playerProgram().target));
-    if (!m_dialogs.startProgram(player, path))
+    std::unique_ptr<QProcess> started = m_dialogs.startProgram(player, path);
+    if (!started) {
         m_dialogs.message(this,
                           QStringLiteral("The preview's player %1 could not be started.")
                               .arg(QDir::toNativeSeparators(player)));
+        return;
+    }
+    m_preview->watch(std::move(started));
 }
 
 void TMainForm::PackBtnClick()
 {
     if (m_madeFolder.isEmpty())
         return;
+    if (!m_madeFailure.isEmpty()) {
+        m_dialogs.message(this, packRefusal(m_madeFolder, m_madeFailure));
+        return;
+    }
     try {
         const QStringList archives = packGreeting(m_madeFolder, m_madeFiles);
         const QString page = writePageBeside(m_sourceFolder, m_madeFolder, m_madeFiles);

@@ -14,7 +14,6 @@ class QLineEdit;
 class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
-class QTemporaryDir;
 class QTimer;
 class QToolButton;
 
@@ -23,6 +22,7 @@ namespace kimbo {
 class ColorButton;
 class LineList;
 class MakerDialogs;
+class PreviewRun;
 class ScriptDocument;
 class THelpBox;
 class TZaveMusicPlayer;
@@ -113,11 +113,13 @@ private:
     std::unique_ptr<ScriptDocument> m_script;
     QString m_songPath;
     THelpBox* m_helpBox = nullptr;
-    // The folder of the last preview, removed with the window or by the next preview.
-    std::unique_ptr<QTemporaryDir> m_previewFolder;
+    // The last preview: its player and its folder, ended with the window or by the next one.
+    std::unique_ptr<PreviewRun> m_preview;
     // The last greeting made by "Make Message", and the files written into it, for "Pack".
     QString m_madeFolder;
     QStringList m_madeFiles;
+    // Why the last make into that folder failed; empty when it went through.
+    QString m_madeFailure;
 
     QLabel* TextDemo;
     QCheckBox* BoldBox;
