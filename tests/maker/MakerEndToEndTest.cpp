@@ -134,6 +134,17 @@ protected:
 
     static int limePixels(const QImage& window);
 
+    // "Preview" with the built player, which the test then watches.
+    void clickPreview()
+    {
+        dialogs.onStart = [this](const QString& program, const QString& folder) {
+            auto started = std::make_unique<PlayerProcess>();
+            preview = started.get();
+            startProgram(program, folder);
+            return started;
+        };
+        click("PreviewBtn");
+    }
     // The player the test watches: the preview's once "Preview" started one, else its own.
     PlayerProcess& friendPlayer() { return preview ? *preview : player; }
     // The preview's player, which the window owns.
@@ -231,7 +242,7 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
 TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndItsFolderGoesWhenItsPlayerEnds)
 {
     composeGreeting();
-    click("PreviewBtn");
+    clickPreview();
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     ASSERT_EQ(dialogs.started.size(), 1);
     ASSERT_NE(preview, nullptr);
@@ -258,7 +269,7 @@ TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndItsFolderGoesWhenItsPlayerEnds)
 TEST_F(MakerEndToEnd, ClosingTheMakerEndsThePreviewsPlayerThenRemovesItsFolder)
 {
     composeGreeting();
-    click("PreviewBtn");
+    clickPreview();
     ASSERT_NE(preview, nullptr);
     const QString folder = form->previewFolder();
     ASSERT_TRUE(preview->waitWhileRunning([&] { return !preview->windowId().isEmpty(); }, WaitMs))
