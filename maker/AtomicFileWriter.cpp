@@ -41,6 +41,7 @@ FileWriteError::FileWriteError(const std::string& path, std::string fileName, in
 FileWriteError::FileWriteError(const std::string& path, std::string fileName,
                                const std::string& reason)
     : std::runtime_error("Unable to create file \"" + path + "\": " + reason)
+    , m_path(path)
     , m_fileName(std::move(fileName))
     , m_reason(reason)
 {

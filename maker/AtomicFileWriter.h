@@ -17,9 +17,11 @@ public:
     FileWriteError(const std::string& path, std::string fileName, int error);
     FileWriteError(const std::string& path, std::string fileName, const std::string& reason);
     const std::string& fileName() const { return m_fileName; }
+    const std::string& path() const { return m_path; }
     const std::string& reason() const { return m_reason; }
 
 private:
+    std::string m_path;
     std::string m_fileName;
     std::string m_reason;
 };

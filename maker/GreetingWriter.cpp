@@ -285,7 +285,9 @@ WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& se
         stagePage(sourceFolder, pageFiles, staged, written);
         staged.commit();
     } catch (const FileWriteError& error) {
-        throw GreetingWriteError(QString::fromStdString(error.what()));
+        throw GreetingWriteError(QString::fromStdString(error.fileName()),
+                                 QString::fromStdString(error.path()),
+                                 QString::fromStdString(error.reason()));
     }
     removeStaleFonts(folder, stale, written);
     return written;
@@ -319,12 +321,15 @@ std::optional<QString> largeSongWarning(const QString& songPath)
         .arg(LargeSongBytes / (1024 * 1024));
 }
 
-GreetingWriteError::GreetingWriteError(const QString& why)
+GreetingWriteError::GreetingWriteError(const QString& fileName, const QString& path,
+                                       const QString& reason)
     : std::runtime_error(
-        QStringLiteral("The greeting was not made: %1.\n\nThe folder keeps what it held before: "
-                       "none of its files was changed.")
-            .arg(why)
+        QStringLiteral("The greeting was not made: Unable to create file \"%1\": %2.\n\nThe folder "
+                       "keeps what it held before: none of its files was changed.")
+            .arg(path, reason)
             .toStdString())
+    , m_briefly(QStringLiteral("The greeting was not made: %1 can't be written: %2.")
+                    .arg(fileName, reason))
 {
 }
 

@@ -42,7 +42,12 @@ std::optional<QString> largeSongWarning(const QString& songPath);
 class GreetingWriteError : public std::runtime_error
 {
 public:
-    explicit GreetingWriteError(const QString& why);
+    GreetingWriteError(const QString& fileName, const QString& path, const QString& reason);
+    // The file in the folder that could not be written, and why, briefly.
+    QString briefly() const { return m_briefly; }
+
+private:
+    QString m_briefly;
 };
 
 // Writes the greeting into `folder`: `script` filled from `settings`, every shipped file from

@@ -634,7 +634,7 @@ void TMainForm::MakeGreeting()
         // Told as every error is; "Pack" refuses the folder until a make into it goes through.
         m_madeFailure = QString::fromStdString(error.what());
         PackBtn->setEnabled(true);
-        StatusLine->setText(m_madeFailure.section(QLatin1Char('\n'), 0, 0));
+        StatusLine->setText(error.briefly());
         StatusLine->setToolTip(m_madeFailure);
         throw;
     }
