@@ -1,6 +1,7 @@
 // Reading a text file for "Load": a bounded read, then the checks, then the split.
 #include "TextFileLoad.h"
 
+#include "GreetingSettings.h"
 #include "ScriptDocument.h"
 #include "TextLines.h"
 
@@ -21,6 +22,20 @@ bool holdsBinary(const QByteArray& bytes)
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 && !(byte >= '\t' && byte <= '\r') && byte != 0x1B;
     });
+}
+
+// The text up to its first `characters` characters (code points: a pair of surrogates stays
+// whole).
+QString firstCharacters(const QString& text, std::size_t characters)
+{
+    std::size_t count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isLowSurrogate())
+            continue;
+        if (count++ == characters)
+            return text.left(at);
+    }
+    return text;
 }
 
 QString shown(const QString& path)
@@ -52,6 +67,10 @@ QStringList TextFileLoad::read(const QString& path)
         throw TextFileRefused(
             QStringLiteral("The file %1 is not loaded: it is not a text file.").arg(shown(path)));
     QStringList lines = splitTextLines(bytes);
+    // The player shows no more of a line than its first characters: the rest is not taken
+    // either, nor measured for the list's marks.
+    for (QString& line : lines)
+        line = firstCharacters(line, MaxLineCharacters);
     if (lines.size() > MaxLines)
         throw TextFileRefused(
             QStringLiteral("The file %1 is not loaded: it has %2 lines, more than the %3 a "

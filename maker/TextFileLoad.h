@@ -14,9 +14,10 @@ public:
     explicit TextFileRefused(const QString& message);
 };
 
-// The lines of the text file at `path` (splitTextLines). More than MaxBytes or MaxLines, or bytes
-// no text holds, are refused with TextFileRefused before the window gets the lines: no greeting
-// shows that many, and taking them would hold the window. At most MaxBytes + 1 bytes are read,
+// The lines of the text file at `path` (splitTextLines), each cut after the characters the
+// player shows of a line (MaxLineCharacters). More than MaxBytes or MaxLines, or bytes no text
+// holds, are refused with TextFileRefused before the window gets the lines: no greeting shows
+// that many, and taking them would hold the window. At most MaxBytes + 1 bytes are read,
 // whatever the file claims to be. A file that can't be opened throws FileOpenError.
 class TextFileLoad
 {

@@ -25,6 +25,7 @@
 #include "help_form.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,8 @@ constexpr int SongTimeInterval = 250;
 const QRect SampleArea(32, 8, 252, 38);
 // Below the line list and the buttons, along the window's bottom edge.
 const QRect StatusArea(16, 385, 587, 14);
+// The lines measured at one turn of the event loop: a few tens of milliseconds.
+constexpr int CutLineBatch = 250;
 const QString CutLineHint = QStringLiteral(
     "This line is wider than the greeting's screen: it will be cut at the screen's edge.");
 
@@ -469,14 +472,19 @@ LabelFont TMainForm::lineFont() const
 
 void TMainForm::markCutLines(int first, int last)
 {
-    if (last < 0)
+    if (last < 0 || last >= TheStrings->count())
         last = TheStrings->count() - 1;
     if (first > last)
         return;
+    // A long list is measured a batch at a time between the window's other events, so that
+    // loading many lines does not hold the window.
+    const int batchEnd = std::min(last, first + CutLineBatch - 1);
+    if (batchEnd < last)
+        QTimer::singleShot(0, this, [this, next = batchEnd + 1, last] { markCutLines(next, last); });
     // Measured as the player measures its label, on the font files it will use.
     const LabelFont font = lineFont();
     const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (int row = first; row <= last; ++row) {
+    for (int row = first; row <= batchEnd; ++row) {
         QListWidgetItem* item = TheStrings->item(row);
         bool cut = false;
         try {

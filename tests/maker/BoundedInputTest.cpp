@@ -109,6 +109,17 @@ TEST_F(LoadTest, TakesAFileJustWithinTheBounds)
     EXPECT_EQ(lines().back(), QStringLiteral("Grüße"));
 }
 
+TEST_F(LoadTest, ALineLongerThanThePlayerShowsIsCutThereBetweenTwoCharacters)
+{
+    const QString path = files.filePath(QStringLiteral("long.txt"));
+    // "é" and a character beyond the first plane (two UTF-16 units), in turn.
+    const QString pair = QStringLiteral("\u00E9\U0001F43B");
+    writeFile(path, pair.repeated(int(MaxLineCharacters)).toUtf8() + "\nshort\n");
+    load(path);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_EQ(lines(), (QStringList{pair.repeated(int(MaxLineCharacters) / 2), "short"}));
+}
+
 TEST_F(LoadTest, ASongTooLargeToSendIsWarnedOfWhenChosen)
 {
     const QString large = files.filePath(QStringLiteral("large.ogg"));
