@@ -1,5 +1,5 @@
 // One file of a folder written aside and put in place whole: a new file beside the old one is
-// filled and flushed, then renamed over the name.
+// filled and closed, then renamed over the name.
 #pragma once
 
 #include <cstddef>

@@ -10,7 +10,7 @@
 
 namespace kimbo {
 
-// Copies the whole file at `source` into a new file beside `name` in `folder`, flushed but not
+// Copies the whole file at `source` into a new file beside `name` in `folder`, closed but not
 // yet in place (AtomicFileWriter): committing it replaces whatever bore the name, a link
 // included. Time stamps are not carried over; with `executable` the copy may be started as a
 // program. A file is never copied onto itself: when `name` in `folder` is the source file
