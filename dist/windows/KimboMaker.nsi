@@ -6,7 +6,8 @@
 ;          -DFILES=files.nsh -DREMOVAL=removal.nsh KimboMaker.nsi
 ; FILES lays the files out (SetOutPath and File lines), REMOVAL removes them (Delete and RMDir
 ; lines); cmake/windows/build-maker.sh writes both from the folder it lays out.
-Unicode true
+; A 64-bit setup program for the 64-bit maker.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
@@ -26,6 +27,7 @@ VIAddVersionKey "CompanyName" "Kimbo"
 VIAddVersionKey "FileDescription" "${NAME} setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
