@@ -187,6 +187,9 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                                  QStringLiteral("Make the greeting one MP4 video, for chat apps "
                                                 "and phones"));
     bind(MakeVideoBtn, &TMainForm::MakeVideoBtnClick);
+#ifndef KIMBO_MAKER_VIDEO
+    MakeVideoBtn->hide(); // a build without FFmpeg makes no video
+#endif
 
     // Above the list, beside its caption: a greeting made earlier comes back to be changed.
     OpenBtn = pictureButton(this, "OpenBtn", QStringLiteral("Open greeting..."),

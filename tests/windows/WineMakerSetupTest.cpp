@@ -46,8 +46,9 @@ constexpr int DialogMs = 60000;
 const char* const EntryName = "Kimbo Greeting Maker.lnk";
 const char* const UninstallKey = R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KimboMaker)";
 
-// The lines of the greeting, with letters beyond ASCII as the keyboard types them.
-const std::vector<std::string> Lines{"Alles Gute, Jürgen!", "Café für Zoë"};
+// The lines of the greeting, with a letter beyond ASCII as the keyboard types it (one such
+// letter: xdotool lends a key to each in turn, and Wine keeps the keyboard it read first).
+const std::vector<std::string> Lines{"Alles Gute, Jürgen!", "Küsse für dich"};
 constexpr int TextSize = 16;
 
 std::string readFile(const fs::path& path)
