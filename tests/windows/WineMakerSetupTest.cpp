@@ -280,7 +280,10 @@ TEST_F(WineMakerSetup, InstallsForTheUserAloneWithAStartMenuEntryAndUninstallsEv
                 || link.find(wideTarget) != std::string::npos);
     EXPECT_TRUE(registered()) << "not in the list of programs";
 
-    ASSERT_EQ(runWindowsProgram({(installFolder() / "Uninstall.exe").string(), "/S"}), 0);
+    // The uninstaller, started as Windows' list of programs starts it, copies itself into the
+    // temporary folder and removes the files from there: what counts is what is left once every
+    // program of the prefix has ended.
+    runWindowsProgram({(installFolder() / "Uninstall.exe").string(), "/S"});
     for (const std::string& file : installed)
         EXPECT_FALSE(fs::exists(drive() / file)) << file << " is left";
     EXPECT_FALSE(fs::exists(installFolder()));
