@@ -4,7 +4,7 @@
 # build-fuzz/. The release build also makes the Windows player (mingw-w64) and the web player's
 # page (Emscripten).
 
-.PHONY: all run test deps configure build sanitize fuzz assets package bench clean
+.PHONY: all run test deps configure build sanitize fuzz assets package bench windows-maker clean
 
 all: build
 
@@ -29,6 +29,15 @@ sanitize: deps
 test: build sanitize
 	@scripts/run-tests build
 	@scripts/run-tests build-asan
+
+# The Windows maker's setup program, build/KimboMakerSetup.exe, and its test under Wine. Left out
+# of `make build` and `make test`: Qt for Windows, built once from Debian's source and cached,
+# takes about half an hour cold at two cores. This turns KIMBO_WINDOWS_MAKER on in build/, where
+# it stays on (`cmake -DKIMBO_WINDOWS_MAKER=OFF build` turns it off again).
+windows-maker: configure
+	@cmake -DKIMBO_WINDOWS_MAKER=ON build >/dev/null
+	@cmake --build build
+	@scripts/run-tests build -R '^windows_maker_setup_tests$$'
 
 # Every fuzz target of the sanitizer build, FUZZ_SECONDS each (five minutes unless told).
 FUZZ_SECONDS ?= 300

@@ -6,13 +6,9 @@
 # Needs KIMBO_WINDOWS_PLAYER and KIMBO_WEB (the files of both systems' players and the page
 # template travel with it), and the file lists of cmake/KimboGreetingFiles.cmake.
 
-if(KIMBO_WINDOWS_PLAYER AND KIMBO_WEB)
-  set(kimbo_windows_maker_default ON)
-else()
-  set(kimbo_windows_maker_default OFF)
-endif()
-option(KIMBO_WINDOWS_MAKER "Cross-build the Windows maker and its setup program (NSIS)"
-       ${kimbo_windows_maker_default})
+# Off unless asked for (`make windows-maker`): a cold build of Qt for Windows alone takes about
+# half an hour at two cores.
+option(KIMBO_WINDOWS_MAKER "Cross-build the Windows maker and its setup program (NSIS)" OFF)
 if(NOT KIMBO_WINDOWS_MAKER)
   return()
 endif()
