@@ -13,17 +13,6 @@ namespace kimbo {
 
 namespace {
 
-// The characters of the lines, read as the player's text chain reads them.
-std::set<char32_t> charactersOf(const std::vector<std::string>& lines)
-{
-    std::set<char32_t> characters;
-    for (const std::string& line : lines) {
-        for (std::size_t at = 0; at < line.size();)
-            characters.insert(nextCharacter(line, at));
-    }
-    return characters;
-}
-
 } // namespace
 
 GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string>& lines)
@@ -32,11 +21,20 @@ GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string
     lookedUp.carriedFolder.clear();
     FontChain chain(lookedUp, 1);
 
-    // The characters each face of the chain draws; the first face is carried even when it
-    // draws none, since the player takes the line's height from it.
-    std::map<std::size_t, std::vector<char32_t>> drawn{{0, {}}};
-    for (const char32_t c : charactersOf(lines))
-        drawn[chain.faceFor(c)].push_back(c);
+    // The characters each face of the chain draws, cluster by cluster as the player lays the
+    // lines out (an emoji sequence's joiners and selectors go with its emoji); the first face is
+    // carried even when it draws none, since the player takes the line's height from it.
+    std::map<std::size_t, std::set<char32_t>> drawnSets{{0, {}}};
+    for (const std::string& line : lines) {
+        for (const FontChain::Cluster& cluster : chain.clusters(line)) {
+            std::set<char32_t>& characters = drawnSets[cluster.face.value_or(0)];
+            for (std::size_t at = cluster.begin; at < cluster.end;)
+                characters.insert(nextCharacter(line, at));
+        }
+    }
+    std::map<std::size_t, std::vector<char32_t>> drawn;
+    for (const auto& [place, characters] : drawnSets)
+        drawn[place].assign(characters.begin(), characters.end());
 
     GreetingFonts fonts;
     for (const auto& [place, characters] : drawn) {

@@ -1,10 +1,13 @@
 // The chain of faces a line is drawn with: carried fonts, the family, the sans face, fallbacks.
 #include "FontChain.h"
 
-#include "FontEngine.h"
+#include "GlyphPainter.h"
 #include "GreetingFolder.h"
+#include "TextLayout.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -49,31 +52,34 @@ bool sameFace(const FontFace& a, const FontFace& b)
     return a.path == b.path && a.index == b.index;
 }
 
+int ceilPixels(double pixels)
+{
+    return int(std::ceil(pixels - 1e-6));
+}
+
 } // namespace
 
 FontChain::FontChain(const LabelFont& font, int scale)
     : m_font(font)
 {
-    if (fontEngine().Init() != 0)
-        throw std::runtime_error(std::string("Cannot start the font engine: ") + SDL_GetError());
+    fontEngine();
     // Points are at 96 dots per inch, pixel heights at 72 (one point a pixel); both times the
     // desktop's density. The size is the height of the characters (the em).
-    int size = font.pointSize > 0 ? font.pointSize : font.pixelHeight;
-    m_dpi = unsigned(font.pointSize > 0 ? 96 : 72) * unsigned(std::max(scale, 1));
+    const int size = font.pointSize > 0 ? font.pointSize : font.pixelHeight;
     const int largest = font.pointSize > 0 ? MaxCharacterPixels * 72 / 96 : MaxCharacterPixels;
-    m_size = std::clamp(size, 1, largest);
+    const long dpi = long(font.pointSize > 0 ? 96 : 72) * std::max(scale, 1);
+    m_pixels64 = std::max(1L, long(std::clamp(size, 1, largest)) * 64 * dpi / 72);
 
     try {
         for (const FontFace& face : carriedFaces(font.carriedFolder))
             open(face);
         while (m_faces.empty() && openNextFromCatalogue()) { }
         if (m_faces.empty())
-            throw std::runtime_error("Cannot read the font " + findFont(font.family, font.bold).path
-                                     + ": " + SDL_GetError());
+            throw std::runtime_error("Cannot read the font "
+                                     + findFont(font.family, font.bold).path);
     } catch (...) {
         for (OpenFace& face : m_faces)
-            fontEngine().CloseFont(face.ttf);
-        fontEngine().Quit();
+            close(face);
         throw;
     }
 }
@@ -81,8 +87,18 @@ FontChain::FontChain(const LabelFont& font, int scale)
 FontChain::~FontChain()
 {
     for (OpenFace& face : m_faces)
-        fontEngine().CloseFont(face.ttf);
-    fontEngine().Quit();
+        close(face);
+}
+
+void FontChain::close(OpenFace& face)
+{
+    const FontEngine& engine = fontEngine();
+    if (face.hb)
+        engine.hb_font_destroy(face.hb);
+    if (face.ft)
+        engine.FT_Done_Face(face.ft);
+    face.hb = nullptr;
+    face.ft = nullptr;
 }
 
 bool FontChain::open(const FontFace& face)
@@ -91,13 +107,59 @@ bool FontChain::open(const FontFace& face)
         if (sameFace(known.face, face))
             return false;
     }
-    TTF_Font* ttf =
-        fontEngine().OpenFontIndexDPI(face.path.c_str(), m_size, face.index, m_dpi, m_dpi);
-    if (!ttf)
+    const FontEngine& engine = fontEngine();
+    OpenFace opened{face};
+    if (engine.FT_New_Face(engine.library, face.path.c_str(), face.index, &opened.ft) != 0)
         return false;
+    FT_Face ft = opened.ft;
+    const double pixels = double(m_pixels64) / 64;
+    bool sized = false;
+    if (FT_IS_SCALABLE(ft)) {
+        sized = engine.FT_Set_Char_Size(ft, 0, m_pixels64, 72, 72) == 0;
+    } else if (ft->num_fixed_sizes > 0) {
+        // A face of pictures (colour emoji): the smallest strike at least as large as the
+        // line, else the largest; its pictures are scaled to the line when drawn.
+        int best = 0;
+        for (int i = 1; i < ft->num_fixed_sizes; ++i) {
+            const long ppem = ft->available_sizes[i].y_ppem;
+            const long bestPpem = ft->available_sizes[best].y_ppem;
+            if ((bestPpem < m_pixels64 && ppem > bestPpem)
+                || (ppem >= m_pixels64 && ppem < bestPpem))
+                best = i;
+        }
+        sized = engine.FT_Select_Size(ft, best) == 0;
+        if (ft->available_sizes[best].y_ppem > 0)
+            opened.bitmapScale = double(m_pixels64) / double(ft->available_sizes[best].y_ppem);
+    }
+    hb_blob_t* blob = sized ? engine.hb_blob_create_from_file_or_fail(face.path.c_str()) : nullptr;
+    if (!blob) {
+        close(opened);
+        return false;
+    }
+    hb_face_t* hbFace = engine.hb_face_create(blob, unsigned(face.index) & 0xFFFF);
+    engine.hb_blob_destroy(blob);
+    opened.hb = engine.hb_font_create(hbFace);
+    engine.hb_face_destroy(hbFace);
+    engine.hb_font_set_scale(opened.hb, int(m_pixels64), int(m_pixels64));
+
+    opened.color = FT_HAS_COLOR(ft);
     // A face that is not bold by itself is drawn bold by thickening it.
-    fontEngine().SetFontStyle(ttf, m_font.bold && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    m_faces.push_back({face, ttf});
+    opened.embolden = m_font.bold && !face.bold && !opened.color && FT_IS_SCALABLE(ft);
+    opened.boldExtra = opened.embolden ? int(m_pixels64 / 24) : 0;
+    if (ft->units_per_EM > 0) {
+        const double unit = pixels / ft->units_per_EM;
+        opened.ascent = ceilPixels(ft->ascender * unit);
+        opened.descent = ceilPixels(-ft->descender * unit);
+        opened.lineSkip = ceilPixels(ft->height * unit);
+    } else {
+        // A face of pictures alone: its strike's measures, scaled as its pictures are.
+        const double unit = opened.bitmapScale / 64;
+        opened.ascent = ceilPixels(double(ft->size->metrics.ascender) * unit);
+        opened.descent = ceilPixels(double(-ft->size->metrics.descender) * unit);
+        opened.lineSkip = ceilPixels(double(ft->size->metrics.height) * unit);
+    }
+    opened.lineSkip = std::max(opened.lineSkip, opened.ascent + opened.descent);
+    m_faces.push_back(opened);
     return true;
 }
 
@@ -119,115 +181,114 @@ bool FontChain::openNextFromCatalogue()
 
 bool FontChain::provides(std::size_t face, char32_t character) const
 {
-    return fontEngine().GlyphIsProvided32(m_faces[face].ttf, Uint32(character)) != 0;
+    return fontEngine().FT_Get_Char_Index(m_faces[face].ft, FT_ULong(character)) != 0;
 }
 
-std::size_t FontChain::faceFor(char32_t character)
+std::optional<std::size_t> FontChain::lookUp(char32_t character, bool wantColor)
 {
-    if (const auto known = m_faceOf.find(character); known != m_faceOf.end())
-        return known->second;
+    auto& known = wantColor ? m_colorFaceOf : m_faceOf;
+    if (const auto found = known.find(character); found != known.end())
+        return found->second;
+    const auto fits = [&](std::size_t i) {
+        return provides(i, character) && (!wantColor || m_faces[i].color);
+    };
     std::optional<std::size_t> found;
     for (std::size_t i = 0; i < m_faces.size() && !found; ++i) {
-        if (provides(i, character))
+        if (fits(i))
             found = i;
     }
     try {
         while (!found && openNextFromCatalogue()) {
             for (std::size_t i = 0; i < m_faces.size() && !found; ++i) {
-                if (provides(i, character))
+                if (fits(i))
                     found = i;
             }
         }
         if (!found) {
             const std::optional<FontFace> fallback =
                 findFallbackFont(m_font.family, m_font.bold, character);
-            if (fallback && open(*fallback) && provides(m_faces.size() - 1, character))
-                found = m_faces.size() - 1;
+            if (fallback) {
+                open(*fallback);
+                for (std::size_t i = 0; i < m_faces.size() && !found; ++i) {
+                    if (sameFace(m_faces[i].face, *fallback) && fits(i))
+                        found = i;
+                }
+            }
         }
     } catch (const std::runtime_error&) {
         // A desktop without a font catalogue: the carried fonts draw what they can.
     }
-    m_faceOf.emplace(character, found.value_or(0));
-    return found.value_or(0);
+    known.emplace(character, found);
+    return found;
 }
 
-std::vector<FontChain::Run> FontChain::runs(const std::string& text)
+bool FontChain::asksForEmoji(std::u32string_view cluster)
 {
-    std::vector<Run> result;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t start = at;
-        const std::size_t face = faceFor(nextCharacter(text, at));
-        if (result.empty() || result.back().face != face)
-            result.push_back({face, {}});
-        result.back().text.append(text, start, at - start);
+    // An emoji presentation selector, a skin tone, a joiner or a keycap.
+    return std::any_of(cluster.begin(), cluster.end(), [](char32_t c) {
+        return c == 0xFE0F || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3;
+    });
+}
+
+std::size_t FontChain::faceFor(char32_t character)
+{
+    return lookUp(character, false).value_or(0);
+}
+
+std::optional<std::size_t> FontChain::faceHaving(std::u32string_view cluster)
+{
+    if (cluster.empty())
+        return std::nullopt;
+    if (asksForEmoji(cluster)) {
+        if (const std::optional<std::size_t> color = lookUp(cluster.front(), true))
+            return color;
     }
-    return result;
+    return lookUp(cluster.front(), false);
+}
+
+TextLine FontChain::layOut(const std::string& text)
+{
+    return TextLayout(*this).layOut(text);
+}
+
+std::vector<FontChain::Cluster> FontChain::clusters(const std::string& text)
+{
+    return TextLayout(*this).clusters(text);
 }
 
 int FontChain::width(const std::string& text)
 {
-    int total = 0;
-    for (const Run& run : runs(text)) {
-        int w = 0;
-        int h = 0;
-        if (fontEngine().SizeUTF8(m_faces[run.face].ttf, run.text.c_str(), &w, &h) == 0)
-            total += w;
-    }
-    return total;
+    return layOut(text).width;
 }
 
-FontChain::LineMetrics FontChain::metrics(const std::vector<Run>& runs)
+FontChain::LineMetrics FontChain::metrics(const TextLine& line) const
 {
-    TTF_Font* first = m_faces.front().ttf;
-    LineMetrics line{fontEngine().FontAscent(first), fontEngine().FontHeight(first)};
-    int below = line.height - line.ascent;
-    for (const Run& run : runs) {
-        TTF_Font* ttf = m_faces[run.face].ttf;
-        line.ascent = std::max(line.ascent, fontEngine().FontAscent(ttf));
-        below = std::max(below, fontEngine().FontHeight(ttf) - fontEngine().FontAscent(ttf));
+    int ascent = m_faces.front().ascent;
+    int descent = m_faces.front().descent;
+    for (const std::size_t face : line.faces) {
+        ascent = std::max(ascent, m_faces[face].ascent);
+        descent = std::max(descent, m_faces[face].descent);
     }
-    line.height = line.ascent + below;
-    return line;
+    return {ascent, ascent + descent};
+}
+
+void FontChain::noteDrawFailure(std::size_t n)
+{
+    OpenFace& face = m_faces.at(n);
+    if (face.failureNoted)
+        return;
+    face.failureNoted = true;
+    std::fprintf(stderr, "Cannot draw some characters of the font %s\n", face.face.path.c_str());
 }
 
 int FontChain::lineSkip() const
 {
-    return fontEngine().FontLineSkip(m_faces.front().ttf);
+    return m_faces.front().lineSkip;
 }
 
-SurfacePtr FontChain::render(const std::vector<Run>& runs, SDL_Color color)
+FontChain::Drawing FontChain::render(const TextLine& line, SDL_Color color, int visibleWidth)
 {
-    std::vector<SurfacePtr> parts;
-    for (const Run& run : runs) {
-        parts.emplace_back(run.text.empty() ? nullptr
-                                            : fontEngine().RenderUTF8_Blended(
-                                                m_faces[run.face].ttf, run.text.c_str(), color));
-    }
-    // A line of the first face alone is drawn as it comes: the common case.
-    if (parts.size() == 1 && runs.front().face == 0)
-        return std::move(parts.front());
-    const LineMetrics line = metrics(runs);
-    int width = 0;
-    for (const SurfacePtr& part : parts)
-        width += part ? part->w : 0;
-    if (width <= 0)
-        return nullptr;
-    SurfacePtr picture = makeSurface(width, line.height, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(picture.get(), nullptr, 0);
-    int x = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        SDL_Surface* part = parts[i].get();
-        if (!part)
-            continue;
-        // The runs stand on one baseline; their pixels are copied as they are, alpha included.
-        SDL_Rect place{x, line.ascent - fontEngine().FontAscent(m_faces[runs[i].face].ttf), part->w,
-                       part->h};
-        SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(part, nullptr, picture.get(), &place);
-        x += part->w;
-    }
-    return picture;
+    return GlyphPainter(*this).draw(line, metrics(line).ascent, color, visibleWidth);
 }
 
 char32_t nextCharacter(const std::string& text, std::size_t& at)
@@ -264,6 +325,9 @@ char32_t nextCharacter(const std::string& text, std::size_t& at)
         c = c << 6 | (byte(at + std::size_t(i)) & 0x3F);
     }
     at += std::size_t(length);
+    // A surrogate or a value past Unicode's last character stands for no character.
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return Replacement;
     return c;
 }
 
