@@ -80,14 +80,14 @@ void orderVisually(std::vector<Item>& items)
 {
     if (items.empty())
         return;
-    FriBidiLevel highest = 0;
-    FriBidiLevel lowestOdd = 255;
+    int highest = 0;
+    int lowestOdd = 1 << 8;
     for (const Item& item : items) {
-        highest = std::max(highest, item.level);
+        highest = std::max(highest, int(item.level));
         if (item.level % 2 == 1)
-            lowestOdd = std::min(lowestOdd, item.level);
+            lowestOdd = std::min(lowestOdd, int(item.level));
     }
-    for (int level = highest; level >= int(lowestOdd); --level) {
+    for (int level = highest; level >= lowestOdd; --level) {
         for (std::size_t i = 0; i < items.size();) {
             if (items[i].level < level) {
                 ++i;
