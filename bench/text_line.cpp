@@ -104,14 +104,17 @@ void engineAlone(benchmark::State& state)
 BENCHMARK(textLibrary)->Name("text library: lay out and draw")->Unit(benchmark::kMicrosecond);
 BENCHMARK(engineAlone)->Name("HarfBuzz shapes, FreeType draws")->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration, to print the ratio after the table.
+// Keeps each benchmark's processor time per iteration (its median when repeated), to print
+// the ratio after the table: on a busy machine the processor time is the steadier measure.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
