@@ -131,8 +131,12 @@ bool FontChain::open(const FontFace& face)
         if (ft->available_sizes[best].y_ppem > 0)
             opened.bitmapScale = double(m_pixels64) / double(ft->available_sizes[best].y_ppem);
     }
-    hb_blob_t* blob = sized ? engine.hb_blob_create_from_file_or_fail(face.path.c_str()) : nullptr;
-    if (!blob) {
+    // HarfBuzz 2.7 (the oldest desktops the greeting opens on) has no failing variant: a file
+    // it cannot read comes back empty.
+    hb_blob_t* blob = sized ? engine.hb_blob_create_from_file(face.path.c_str()) : nullptr;
+    if (!blob || engine.hb_blob_get_length(blob) == 0) {
+        if (blob)
+            engine.hb_blob_destroy(blob);
         close(opened);
         return false;
     }

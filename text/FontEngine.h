@@ -26,7 +26,8 @@ namespace kimbo {
     F(FT_Render_Glyph)                                                                             \
     F(FT_GlyphSlot_Embolden)
 #define KIMBO_HARFBUZZ_FUNCTIONS(F)                                                                \
-    F(hb_blob_create_from_file_or_fail)                                                            \
+    F(hb_blob_create_from_file)                                                                    \
+    F(hb_blob_get_length)                                                                          \
     F(hb_blob_destroy)                                                                             \
     F(hb_face_create)                                                                              \
     F(hb_face_destroy)                                                                             \
