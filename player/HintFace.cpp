@@ -60,7 +60,7 @@ void HintFace::open(int points, int scale)
         engine.FT_Done_Face(face);
         throw std::runtime_error("Cannot size the hints' face");
     }
-    hb_blob_t* blob = engine.hb_blob_create(embedded::hintFace.data,
+    hb_blob_t* blob = engine.hb_blob_create(reinterpret_cast<const char*>(embedded::hintFace.data),
                                             static_cast<unsigned>(embedded::hintFace.size),
                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* shapedFace = engine.hb_face_create(blob, 0);
@@ -96,7 +96,11 @@ SurfacePtr HintFace::draw(const std::string& text, SDL_Color ink, int points, in
                                int(characters.size()), 0, int(characters.size()));
     engine.hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     engine.hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
-    engine.hb_shape(m_shaper, buffer, nullptr, 0);
+    // Letter by letter, without kerning or ligatures, as the hints were always drawn.
+    const hb_feature_t plain[] = {
+        {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END}};
+    engine.hb_shape(m_shaper, buffer, plain, 2);
     unsigned count = 0;
     const hb_glyph_info_t* infos = engine.hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = engine.hb_buffer_get_glyph_positions(buffer, &count);
@@ -141,6 +145,13 @@ SurfacePtr HintFace::draw(const std::string& text, SDL_Color ink, int points, in
         glyphs.push_back(std::move(glyph));
     }
     engine.hb_buffer_destroy(buffer);
+    // Ink left of the first pen (a T's bar) moves the whole line right, uncut.
+    int shift = 0;
+    for (const Coverage& glyph : glyphs)
+        shift = std::max(shift, -glyph.left);
+    for (Coverage& glyph : glyphs)
+        glyph.left += shift;
+    width += shift;
 
     SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1),
                                                       32, SDL_PIXELFORMAT_ARGB8888));
