@@ -3,6 +3,7 @@
 // Each is timed side by side with its anchor, alternating, in one run.
 //
 //     build/bench/maker_greeting [rounds]
+#include "AtomicFileWriter.h"
 #include "FakeMakerDialogs.h"
 #include "FileCopy.h"
 #include "GreetingPage.h"
@@ -119,9 +120,18 @@ void benchMake(const QString& song, int rounds)
             }
         }));
         page.push_back(msOf([&] {
-            kimbo::writeGreetingPage(QDir(QStringLiteral(KIMBO_BIN_DIR)).filePath(QStringLiteral("kimbo-page.html")),
-                                     made0, {QStringLiteral("kimbo.script"), QStringLiteral("our song.ogg"),
-                                             QStringLiteral("kimbo-font.ttf")});
+            QList<std::pair<QString, QByteArray>> inside;
+            for (const QString& name : kimbo::pageFileNames(written.files)) {
+                QFile file(QDir(made0).filePath(name));
+                file.open(QIODevice::ReadOnly);
+                inside.append({name, file.readAll()});
+            }
+            const kimbo::GreetingPage text = kimbo::greetingPage(
+                QDir(QStringLiteral(KIMBO_BIN_DIR)).filePath(QStringLiteral("kimbo-page.html")),
+                inside);
+            kimbo::AtomicFileWriter out(into.path().toStdString(), "kimbo.html");
+            text.writeTo(out);
+            out.commit();
         }));
     }
     std::printf("  of which: the carried fonts (found and cut down) %.1f ms, the copies of the "

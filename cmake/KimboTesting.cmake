@@ -1,4 +1,5 @@
-# kimbo_add_test(NAME SOURCES ... LIBS ... [QT] [X11] [TIMEOUT s] [ENV VAR=VALUE ...])
+# kimbo_add_test(NAME SOURCES ... LIBS ... [QT] [X11] [TIMEOUT s] [ENV VAR=VALUE ...]
+#                [WRAPPER command ...])
 # One test program, one ctest entry. QT gives it a QApplication-creating main; every test runs
 # without a display or a sound card unless it sets its own environment. X11 marks a test that
 # shows windows on the shared X display and looks at the screen: such tests run one at a time.
@@ -19,7 +20,7 @@ if(KIMBO_SANITIZE)
 endif()
 
 function(kimbo_add_test name)
-  cmake_parse_arguments(T "QT;X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "QT;X11" "TIMEOUT" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE kimbo_test_main_qt)
@@ -31,7 +32,8 @@ function(kimbo_add_test name)
     KIMBO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KIMBO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  # WRAPPER: a command line the test program runs under (it comes first, then the program).
+  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -1,17 +1,19 @@
 // The greeting folder packed with libarchive: a gzip-compressed POSIX tar and a zip.
 #include "GreetingPacker.h"
 
+#include "AtomicFileWriter.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace kimbo {
 
@@ -53,12 +55,24 @@ QString quoted(const QString& path)
                         .arg(quoted(source), why));
 }
 
-// libarchive writes through these into the archive's save file.
-la_ssize_t writeToFile(archive*, void* file, const void* buffer, size_t length)
+// The archive's new file, and why writing it failed once it did.
+struct ArchiveFile
 {
-    const qint64 written = static_cast<QSaveFile*>(file)->write(static_cast<const char*>(buffer),
-                                                                static_cast<qint64>(length));
-    return written < 0 ? -1 : static_cast<la_ssize_t>(written);
+    std::unique_ptr<AtomicFileWriter> file;
+    std::optional<QString> failure;
+};
+
+// libarchive writes through this into the archive's new file.
+la_ssize_t writeToFile(archive*, void* target, const void* buffer, size_t length)
+{
+    auto* out = static_cast<ArchiveFile*>(target);
+    try {
+        out->file->write(buffer, length);
+    } catch (const FileWriteError& error) {
+        out->failure = QString::fromStdString(error.reason());
+        return -1;
+    }
+    return static_cast<la_ssize_t>(length);
 }
 
 int closeNothing(archive*, void*)
@@ -91,12 +105,41 @@ ArchiveEntry entryFor(const QFileInfo& file, const QString& name)
     return entry;
 }
 
+// A name an unpacker on any system takes as one file inside the archive's folder: no folder
+// part, no parent, nothing a Windows unpacker reads as a path.
+bool safeEntryName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !(name.size() >= 2 && name[1] == QLatin1Char(':'));
+}
+
+void refuseUnsafeNames(const QString& top, const QStringList& files)
+{
+    QStringList names = files;
+    names.append(top);
+    for (const QString& name : names) {
+        if (!safeEntryName(name))
+            throw PackError(
+                QStringLiteral("The greeting could not be packed: the name \"%1\" would unpack "
+                               "outside the greeting's folder on some systems (it holds a "
+                               "backslash, a folder part or a drive). Rename it and make the "
+                               "greeting again.")
+                    .arg(name));
+    }
+}
+
 void writeArchive(Format format, const QString& target, const QString& folder, const QString& top,
                   const QStringList& files)
 {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        cannotWrite(target, out.errorString());
+    const QFileInfo place(target);
+    ArchiveFile out;
+    try {
+        out.file = std::make_unique<AtomicFileWriter>(place.path().toStdString(),
+                                                      place.fileName().toStdString());
+    } catch (const FileWriteError& error) {
+        cannotWrite(target, QString::fromStdString(error.reason()));
+    }
 
     ArchiveWriter a(archive_write_new());
     int r = ARCHIVE_OK;
@@ -117,7 +160,7 @@ void writeArchive(Format format, const QString& target, const QString& folder, c
 
     auto writeHeader = [&](archive_entry* entry) {
         if (archive_write_header(a.get(), entry) < ARCHIVE_WARN)
-            cannotWrite(target, archiveError(a.get()));
+            cannotWrite(target, out.failure.value_or(archiveError(a.get())));
     };
 
     writeHeader(entryFor(QFileInfo(folder), top + QLatin1Char('/')).get());
@@ -141,16 +184,17 @@ void writeArchive(Format format, const QString& target, const QString& folder, c
                                : QStringLiteral("it became shorter while it was packed"));
             if (archive_write_data(a.get(), chunk.constData(), static_cast<size_t>(chunk.size()))
                 != chunk.size())
-                cannotWrite(target, archiveError(a.get()));
+                cannotWrite(target, out.failure.value_or(archiveError(a.get())));
             left -= chunk.size();
         }
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
-        cannotWrite(target,
-                    out.error() != QFileDevice::NoError ? out.errorString()
-                                                        : archiveError(a.get()));
-    if (!out.commit())
-        cannotWrite(target, out.errorString());
+        cannotWrite(target, out.failure.value_or(archiveError(a.get())));
+    try {
+        out.file->commit();
+    } catch (const FileWriteError& error) {
+        cannotWrite(target, QString::fromStdString(error.reason()));
+    }
 }
 
 } // namespace
@@ -166,12 +210,21 @@ QStringList packGreeting(const QString& folder, const QStringList& files)
     const QString top = info.fileName();
     if (top.isEmpty() || !info.isDir())
         cannotRead(folder, QStringLiteral("it is not a folder with a name of its own"));
+    refuseUnsafeNames(top, files);
     const QDir beside = info.dir();
     const QStringList archives{beside.filePath(top + QStringLiteral(".tar.gz")),
                                beside.filePath(top + QStringLiteral(".zip"))};
     writeArchive(Format::TarGz, archives[0], info.filePath(), top, files);
     writeArchive(Format::Zip, archives[1], info.filePath(), top, files);
     return archives;
+}
+
+QString packRefusal(const QString& folder, const QString& failure)
+{
+    return QStringLiteral("The greeting in %1 can't be packed: the last make into it failed, so "
+                          "it still holds the greeting made before.\n\n%2\n\nMake the greeting "
+                          "again once the folder can take it, then pack it.")
+        .arg(quoted(folder), failure);
 }
 
 } // namespace kimbo

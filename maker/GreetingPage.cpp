@@ -1,11 +1,9 @@
 // The greeting as one web page.
 #include "GreetingPage.h"
 
-#include "ReplacingFile.h"
+#include "AtomicFileWriter.h"
 
-#include <QDir>
 #include <QFile>
-#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QStringList>
@@ -19,12 +17,14 @@ namespace {
 // Where the template keeps the greeting's files: the inside of a script object.
 constexpr char FilesPlace[] = "/*greeting files*/";
 
-// A text as a quoted script string that cannot end the page's script element early.
+// A text as a quoted script string holding no character that markup could take for its own:
+// no sequence of any text can then end the page's script element early, open a comment in it
+// or turn it into another element.
 QByteArray quoted(const QString& text)
 {
     QByteArray json = QJsonDocument::fromVariant(QVariantList{text}).toJson(QJsonDocument::Compact);
     json = json.mid(1, json.size() - 2); // the one string out of its list
-    return json.replace("</", "<\\/");
+    return json.replace('<', "\\u003c").replace('>', "\\u003e").replace('&', "\\u0026");
 }
 
 // Appends `bytes` in base64 to `out`, three bytes to four characters at a time: Qt's own
@@ -74,14 +74,13 @@ void GreetingPage::addFile(const QString& name, const QByteArray& bytes)
     m_files += '"';
 }
 
-bool GreetingPage::writeTo(QIODevice& out) const
+void GreetingPage::writeTo(AtomicFileWriter& out) const
 {
     const qsizetype place = m_template.indexOf(FilesPlace);
     const qsizetype after = place + qsizetype(sizeof(FilesPlace) - 1);
-    return out.write(m_template.constData(), place) == place
-        && out.write(m_files) == m_files.size()
-        && out.write(m_template.constData() + after, m_template.size() - after)
-        == m_template.size() - after;
+    out.write(m_template.constData(), std::size_t(place));
+    out.write(m_files.constData(), std::size_t(m_files.size()));
+    out.write(m_template.constData() + after, std::size_t(m_template.size() - after));
 }
 
 QByteArray GreetingPage::text() const
@@ -90,39 +89,18 @@ QByteArray GreetingPage::text() const
     return page.replace(FilesPlace, m_files);
 }
 
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names)
-{
-    const QString page =
-        QString::fromUtf8(GreetingPageName.data(), qsizetype(GreetingPageName.size()));
-    return writeGreetingPage(templatePath, folder, names, QDir(folder).filePath(page));
-}
-
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names, const QString& pagePath)
+GreetingPage greetingPage(const QString& templatePath,
+                          const QList<std::pair<QString, QByteArray>>& files)
 {
     QFile frame(templatePath);
     if (!frame.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the page template: %1").arg(frame.errorString());
-    try {
-        GreetingPage page(frame.readAll());
-        for (const QString& name : names) {
-            QFile file(QDir(folder).filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                return QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
-            page.addFile(name, file.readAll());
-        }
-        ReplacingFile out(pagePath);
-        if (!out.open())
-            return QStringLiteral("cannot write it: %1").arg(out.errorString());
-        if (!page.writeTo(out.file()))
-            return QStringLiteral("cannot write it: %1").arg(out.file().errorString());
-        if (!out.commit())
-            return QStringLiteral("cannot write it: %1").arg(out.errorString());
-    } catch (const std::runtime_error& error) {
-        return QString::fromStdString(error.what());
-    }
-    return std::nullopt;
+        throw std::runtime_error(QStringLiteral("cannot read the page template: %1")
+                                     .arg(frame.errorString())
+                                     .toStdString());
+    GreetingPage page(frame.readAll());
+    for (const auto& [name, bytes] : files)
+        page.addFile(name, bytes);
+    return page;
 }
 
 } // namespace kimbo

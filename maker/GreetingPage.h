@@ -2,14 +2,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-
-class QIODevice;
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace kimbo {
+
+class AtomicFileWriter;
 
 // The page every greeting folder holds, opened by double-click in any browser.
 inline constexpr std::string_view GreetingPageName = "kimbo.html";
@@ -28,21 +30,18 @@ public:
     void addFile(const QString& name, const QByteArray& bytes);
     // The whole page.
     QByteArray text() const;
-    // Writes the whole page to `out` in its parts, without making it whole in memory first;
-    // false when a write failed.
-    bool writeTo(QIODevice& out) const;
+    // Writes the whole page to `out` in its parts, without making it whole in memory first.
+    // Throws FileWriteError.
+    void writeTo(AtomicFileWriter& out) const;
 
 private:
     QByteArray m_template;
     QByteArray m_files; // the files as the entries of a script object: "name":"base64",...
 };
 
-// Writes the page into `folder` from the template at `templatePath` and the named files of
-// `folder`; why not, or nothing when it was written.
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names);
-// The same page written at `pagePath`.
-std::optional<QString> writeGreetingPage(const QString& templatePath, const QString& folder,
-                                         const QStringList& names, const QString& pagePath);
+// The page from the template at `templatePath` with `files` (name and bytes) inside. Throws
+// std::runtime_error when the template can't be read or is none.
+GreetingPage greetingPage(const QString& templatePath,
+                          const QList<std::pair<QString, QByteArray>>& files);
 
 } // namespace kimbo

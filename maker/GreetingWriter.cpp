@@ -7,14 +7,15 @@
 #include "GreetingPacker.h"
 #include "GreetingPage.h"
 #include "GreetingSettings.h"
-#include "ReplacingFile.h"
 #include "ScriptDocument.h"
 
 #include <QDir>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 
 namespace kimbo {
 
@@ -42,23 +43,67 @@ bool sameFileName(const std::string& a, std::string_view b)
 #endif
 }
 
-// The file's bytes in place of a file of that name, or why not.
-std::optional<QString> writeWholeFile(const QString& target, const std::string& bytes)
+// The new files of one make, each complete beside its name; none is in place until all are.
+class StagedGreeting
 {
-    ReplacingFile out(target);
-    if (!out.open())
-        return QStringLiteral("cannot write it: %1").arg(out.errorString());
-    if (out.file().write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        return QStringLiteral("cannot write it: %1").arg(out.file().errorString());
-    if (!out.commit())
-        return QStringLiteral("cannot write it: %1").arg(out.errorString());
-    return std::nullopt;
-}
+public:
+    explicit StagedGreeting(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
 
-// The fonts that draw the lines, beside the player; carried fonts an earlier make left under
-// the names these lines don't use go, so that the player does not take them for this
-// greeting's.
-void writeFonts(const GreetingSettings& settings, const QString& folder, WrittenGreeting& written)
+    void add(std::unique_ptr<AtomicFileWriter> file)
+    {
+        if (file)
+            m_files.push_back(std::move(file));
+    }
+    std::unique_ptr<AtomicFileWriter> written(const std::string& name, const std::string& bytes)
+    {
+        auto file = std::make_unique<AtomicFileWriter>(m_folder.toStdString(), name);
+        file->write(bytes);
+        file->finish();
+        return file;
+    }
+    // The page, written in its parts.
+    void addPage(const GreetingPage& page)
+    {
+        auto file =
+            std::make_unique<AtomicFileWriter>(m_folder.toStdString(), std::string(GreetingPageName));
+        page.writeTo(*file);
+        file->finish();
+        add(std::move(file));
+    }
+    void addBytes(const std::string& name, const std::string& bytes)
+    {
+        add(written(name, bytes));
+    }
+    // The script, written first and put in place last.
+    void addScript(const std::string& bytes)
+    {
+        m_script = written(std::string(GreetingFolder::ScriptFileName), bytes);
+    }
+    // Every new file in place, the script last, so that the script never names files the
+    // folder does not hold yet.
+    void commit()
+    {
+        for (auto& file : m_files)
+            file->commit();
+        if (m_script)
+            m_script->commit();
+    }
+
+private:
+    QString m_folder;
+    std::unique_ptr<AtomicFileWriter> m_script;
+    std::vector<std::unique_ptr<AtomicFileWriter>> m_files;
+};
+
+// The fonts that draw the lines, staged beside the player; the names of carried fonts an
+// earlier make left that these lines don't use go in `stale`, so that the player does not take
+// them for this greeting's.
+void stageFonts(const GreetingSettings& settings, StagedGreeting& staged,
+                QList<std::pair<QString, QByteArray>>& pageFiles, QStringList& stale,
+                WrittenGreeting& written)
 {
     LabelFont font;
     font.family = settings.fontName;
@@ -73,41 +118,64 @@ void writeFonts(const GreetingSettings& settings, const QString& folder, Written
             QString::fromStdString(error.what()));
     }
     for (const CarriedFont& carried : fonts.carried) {
-        const std::optional<QString> why =
-            writeWholeFile(inFolder(folder, carried.name), carried.bytes);
-        if (why) {
-            written.failures << QStringLiteral("%1: %2").arg(fromStd(carried.name), *why);
-            continue;
-        }
+        staged.addBytes(carried.name, carried.bytes);
         written.files << fromStd(carried.name);
+        pageFiles.append({fromStd(carried.name), QByteArray::fromStdString(carried.bytes)});
         written.carriedFonts << QStringLiteral("%1 (%2)").arg(
             fromStd(carried.family),
             QLocale::c().formattedDataSize(qint64(carried.bytes.size()), 0,
                                            QLocale::DataSizeTraditionalFormat));
     }
-    for (std::size_t i = fonts.carried.size(); i < GreetingFolder::CarriedFontNames.size(); ++i) {
-        const QString stale = inFolder(folder, std::string(GreetingFolder::CarriedFontNames[i]));
-        if (QFileInfo(stale).isFile() && !QFile::remove(stale))
-            written.failures << QStringLiteral("%1: cannot remove the font of an earlier greeting")
-                                    .arg(QFileInfo(stale).fileName());
-    }
+    for (std::size_t i = fonts.carried.size(); i < GreetingFolder::CarriedFontNames.size(); ++i)
+        stale << fromStd(std::string(GreetingFolder::CarriedFontNames[i]));
     for (const std::string& family : fonts.forbidden)
         written.forbiddenFonts << fromStd(family);
 }
 
+void removeStaleFonts(const QString& folder, const QStringList& stale, WrittenGreeting& written)
+{
+    for (const QString& name : stale) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            written.failures << QStringLiteral("%1: cannot remove the font of an earlier greeting")
+                                    .arg(name);
+    }
+}
+
 // The greeting as one web page, when the web player's page lies beside the maker: the files
-// written for the player to read (the script, the carried fonts, the song) go inside it.
-void writePage(const QString& sourceFolder, const QString& folder, WrittenGreeting& written)
+// the player reads (the script, the carried fonts, the song) go inside it. A page template
+// that is none is told, and the greeting is made without its page.
+void stagePage(const QString& sourceFolder, const QList<std::pair<QString, QByteArray>>& files,
+               StagedGreeting& staged, WrittenGreeting& written)
 {
     const QString frame = inFolder(sourceFolder, std::string(GreetingPageTemplate));
     if (!QFileInfo(frame).isFile())
         return;
-    const QStringList names = pageFileNames(written.files);
     const QString page = fromStd(std::string(GreetingPageName));
-    if (const std::optional<QString> why = writeGreetingPage(frame, folder, names))
-        written.failures << QStringLiteral("%1: %2").arg(page, *why);
-    else
-        written.files << page;
+    std::optional<GreetingPage> text;
+    try {
+        text = greetingPage(frame, files);
+    } catch (const FileWriteError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        written.failures << QStringLiteral("%1: %2").arg(page, QString::fromStdString(error.what()));
+        return;
+    }
+    staged.addPage(*text);
+    written.files << page;
+}
+
+// The song for the page; one that can't be read leaves no page.
+QByteArray songBytes(const QString& songPath, const QString& folder)
+{
+    QFile song(songPath);
+    if (!song.open(QIODevice::ReadOnly))
+        throw FileWriteError(
+            GreetingFolder::join(folder.toStdString(), GreetingPageName),
+            std::string(GreetingPageName),
+            QStringLiteral("cannot read the song \"%1\": %2").arg(songPath, song.errorString())
+                .toStdString());
+    return song.readAll();
 }
 
 } // namespace
@@ -134,12 +202,30 @@ QString writePageBeside(const QString& sourceFolder, const QString& folder,
     const QString frame = inFolder(sourceFolder, std::string(GreetingPageTemplate));
     if (!files.contains(fromStd(std::string(GreetingPageName))) || !QFileInfo(frame).isFile())
         return {};
-    const QString page = QDir::cleanPath(folder) + QStringLiteral(".html");
-    if (const std::optional<QString> why =
-            writeGreetingPage(frame, folder, pageFileNames(files), page))
-        throw PackError(QStringLiteral("The page %1 could not be written: %2")
-                            .arg(QDir::toNativeSeparators(page), *why));
-    return page;
+    const QFileInfo page(QDir::cleanPath(folder) + QStringLiteral(".html"));
+    auto failed = [&page](const QString& why) {
+        return PackError(QStringLiteral("The page %1 could not be written: %2")
+                             .arg(QDir::toNativeSeparators(page.filePath()), why));
+    };
+    QList<std::pair<QString, QByteArray>> inside;
+    for (const QString& name : pageFileNames(files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw failed(QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
+        inside.append({name, file.readAll()});
+    }
+    try {
+        const GreetingPage text = greetingPage(frame, inside);
+        AtomicFileWriter out(page.path().toStdString(), page.fileName().toStdString());
+        text.writeTo(out);
+        out.finish();
+        out.commit();
+    } catch (const FileWriteError& error) {
+        throw failed(QString::fromStdString(error.reason()));
+    } catch (const std::runtime_error& error) {
+        throw failed(QString::fromStdString(error.what()));
+    }
+    return page.filePath();
 }
 
 std::optional<QString> greetingRefusal(const QString& sourceFolder,
@@ -185,25 +271,38 @@ WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& se
                               const QString& folder)
 {
     fillGreetingScript(script, settings);
-    // A script that cannot be written ends the make here: nothing is copied.
-    script.save(GreetingFolder::join(folder.toStdString(), GreetingFolder::ScriptFileName));
+    const std::string scriptBytes = script.toBytes();
+    const QString scriptName = fromStd(std::string(GreetingFolder::ScriptFileName));
 
     WrittenGreeting written;
-    written.files << fromStd(std::string(GreetingFolder::ScriptFileName));
-    auto copy = [&](const QString& source, const std::string& target, bool executable) {
-        const std::optional<QString> why =
-            copyWholeFile(source, inFolder(folder, target), executable);
-        if (why)
-            written.failures << QStringLiteral("%1: %2").arg(fromStd(target), *why);
-        else
-            written.files << fromStd(target);
-    };
-    for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles())
-        copy(inFolder(sourceFolder, file.source), file.target, file.executable);
-    writeFonts(settings, folder, written);
-    if (settings.songName != GreetingFolder::NoSong)
-        copy(songPath, settings.songName, false);
-    writePage(sourceFolder, folder, written);
+    StagedGreeting staged(folder);
+    QList<std::pair<QString, QByteArray>> pageFiles{
+        {scriptName, QByteArray::fromStdString(scriptBytes)}};
+    QStringList stale;
+    try {
+        staged.addScript(scriptBytes);
+        written.files << scriptName;
+        for (const GreetingFolder::ShippedFile& file : GreetingFolder::shippedFiles()) {
+            staged.add(stageCopy(inFolder(sourceFolder, file.source), folder, file.target,
+                                 file.executable));
+            written.files << fromStd(file.target);
+        }
+        stageFonts(settings, staged, pageFiles, stale, written);
+        if (settings.songName != GreetingFolder::NoSong) {
+            staged.add(stageCopy(songPath, folder, settings.songName, false));
+            written.files << fromStd(settings.songName);
+            if (QFileInfo(inFolder(sourceFolder, std::string(GreetingPageTemplate))).isFile())
+                pageFiles.append({fromStd(settings.songName),
+                                  songBytes(songPath, folder)});
+        }
+        stagePage(sourceFolder, pageFiles, staged, written);
+        staged.commit();
+    } catch (const FileWriteError& error) {
+        throw GreetingWriteError(QString::fromStdString(error.fileName()),
+                                 QString::fromStdString(error.path()),
+                                 QString::fromStdString(error.reason()));
+    }
+    removeStaleFonts(folder, stale, written);
     return written;
 }
 
@@ -211,10 +310,40 @@ QStringList writeGreetingScreen(ScriptDocument& script, const GreetingSettings& 
                                 const QString& folder)
 {
     fillGreetingScript(script, settings);
-    script.save(GreetingFolder::join(folder.toStdString(), GreetingFolder::ScriptFileName));
     WrittenGreeting written;
-    writeFonts(settings, folder, written);
+    StagedGreeting staged(folder);
+    QList<std::pair<QString, QByteArray>> pageFiles;
+    QStringList stale;
+    staged.addScript(script.toBytes());
+    stageFonts(settings, staged, pageFiles, stale, written);
+    staged.commit();
     return written.failures;
+}
+
+std::optional<QString> largeSongWarning(const QString& songPath)
+{
+    const qint64 size = QFileInfo(songPath).size();
+    if (size <= LargeSongBytes)
+        return std::nullopt;
+    return QStringLiteral("The song %1 is %2 MB. Every greeting made with it carries it whole, "
+                          "twice with its web page: more than %3 MB is too large for most ways "
+                          "of sending a greeting. A shorter song, or the same one at a lower "
+                          "quality, makes a greeting that travels.")
+        .arg(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(songPath)))
+        .arg(size / (1024 * 1024))
+        .arg(LargeSongBytes / (1024 * 1024));
+}
+
+GreetingWriteError::GreetingWriteError(const QString& fileName, const QString& path,
+                                       const QString& reason)
+    : std::runtime_error(
+        QStringLiteral("The greeting was not made: Unable to create file \"%1\": %2.\n\nThe folder "
+                       "keeps what it held before: none of its files was changed.")
+            .arg(path, reason)
+            .toStdString())
+    , m_briefly(QStringLiteral("The greeting was not made: %1 can't be written: %2.")
+                    .arg(fileName, reason))
+{
 }
 
 } // namespace kimbo

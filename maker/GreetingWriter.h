@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <stdexcept>
 
 namespace kimbo {
 
@@ -29,12 +30,33 @@ struct WrittenGreeting
 std::optional<QString> greetingRefusal(const QString& sourceFolder,
                                        const GreetingSettings& settings);
 
-// Writes the greeting into `folder`: `script` filled from `settings` and saved (when it cannot
-// be, FileCreateError leaves and nothing else is written), then every shipped file from
+// A song larger than this makes a greeting too large for most ways of sending it.
+inline constexpr qint64 LargeSongBytes = 50 * 1024 * 1024;
+
+// The warning for a song beyond LargeSongBytes, given before it is copied into a greeting; none
+// for a song of a fitting size.
+std::optional<QString> largeSongWarning(const QString& songPath);
+
+// A greeting that could not be written: which file, why in the system's words, and that the
+// folder was left as it was.
+class GreetingWriteError : public std::runtime_error
+{
+public:
+    GreetingWriteError(const QString& fileName, const QString& path, const QString& reason);
+    // The file in the folder that could not be written, and why, briefly.
+    QString briefly() const { return m_briefly; }
+
+private:
+    QString m_briefly;
+};
+
+// Writes the greeting into `folder`: `script` filled from `settings`, every shipped file from
 // `sourceFolder`, the fonts that draw the lines (GreetingFonts; carried fonts of an earlier
 // make that these lines don't need are removed), when a song was chosen the song from
 // `songPath`, and, when the web player's page template lies in `sourceFolder`, the greeting as
-// one web page (GreetingPage). Every file is tried.
+// one web page (GreetingPage). Each file is first written whole beside its name
+// (AtomicFileWriter); only when every one was written are they put in place, the script last.
+// When one can't be written, GreetingWriteError leaves and the folder holds what it held.
 WrittenGreeting writeGreeting(ScriptDocument& script, const GreetingSettings& settings,
                               const QString& sourceFolder, const QString& songPath,
                               const QString& folder);

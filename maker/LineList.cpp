@@ -10,6 +10,9 @@ LineList::LineList(QWidget* parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    // Every line is one row of text and its mark: laid out without measuring each, so that a
+    // list of thousands stays quick to lay out again.
+    setUniformItemSizes(true);
 }
 
 void LineList::mouseReleaseEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QProcess;
 class QWidget;
 
 namespace kimbo {
@@ -52,9 +53,10 @@ public:
     virtual bool ask(QWidget* parent, const QString& text) = 0;
     // Hands an address or a folder to the desktop shell; whether it opened is not looked at.
     virtual void openExternally(const QUrl& url) = 0;
-    // Starts `program` on its own, in `workingFolder`, and does not wait for it; false when it
-    // could not be started.
-    virtual bool startProgram(const QString& program, const QString& workingFolder) = 0;
+    // Starts `program` in `workingFolder` and does not wait for it: the running process, which
+    // the caller owns (it ends the program when it goes), or nothing when it could not start.
+    virtual std::unique_ptr<QProcess> startProgram(const QString& program,
+                                                   const QString& workingFolder) = 0;
 };
 
 } // namespace kimbo

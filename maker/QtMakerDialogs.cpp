@@ -117,9 +117,17 @@ void QtMakerDialogs::openExternally(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
-bool QtMakerDialogs::startProgram(const QString& program, const QString& workingFolder)
+std::unique_ptr<QProcess> QtMakerDialogs::startProgram(const QString& program,
+                                                       const QString& workingFolder)
 {
-    return QProcess::startDetached(program, {}, workingFolder);
+    auto process = std::make_unique<QProcess>();
+    process->setWorkingDirectory(workingFolder);
+    // The program's words go where the maker's go.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, {});
+    if (!process->waitForStarted())
+        return nullptr;
+    return process;
 }
 
 } // namespace kimbo

@@ -19,7 +19,8 @@ public:
     void message(QWidget* parent, const QString& text) override;
     bool ask(QWidget* parent, const QString& text) override;
     void openExternally(const QUrl& url) override;
-    bool startProgram(const QString& program, const QString& workingFolder) override;
+    std::unique_ptr<QProcess> startProgram(const QString& program,
+                                           const QString& workingFolder) override;
 };
 
 } // namespace kimbo

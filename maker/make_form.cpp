@@ -18,19 +18,21 @@
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
 #include "PlayerScreen.h"
+#include "PreviewRun.h"
 #include "QtPoster.h"
 #include "ReplacedFiles.h"
 #include "ScriptDocument.h"
 #include "SendingAdvice.h"
 #include "SongCheck.h"
 #include "StatusPanel.h"
-#include "TextLines.h"
+#include "TextFileLoad.h"
 #include "VideoCommand.h"
 #include "ZaveMusic.h"
 #include "help_form.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,6 +60,8 @@ constexpr int SongTimeInterval = 250;
 const QRect SampleArea(32, 8, 252, 38);
 // Below the line list and the buttons, along the window's bottom edge.
 const QRect StatusArea(16, 385, 587, 14);
+// The lines measured at one turn of the event loop: a few tens of milliseconds.
+constexpr int CutLineBatch = 250;
 const QString CutLineHint = QStringLiteral(
     "This line is wider than the greeting's screen: it will be cut at the screen's edge.");
 
@@ -481,10 +485,7 @@ void TMainForm::BitBtn5Click()
         openGreetingAt(*path);
         return;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileOpenError(path->toStdString());
-    const QStringList lines = splitTextLines(file.readAll());
+    const QStringList lines = TextFileLoad::read(*path);
     TheStrings->clear();
     TheStrings->addItems(lines);
     clearSelection();
@@ -542,7 +543,7 @@ void TMainForm::showGreeting(const OpenedGreeting& opened)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (m_lineHistory->holdsUnmadeLines()
+    if (!m_endWithoutAsking && m_lineHistory->holdsUnmadeLines()
         && !m_dialogs.ask(this, QStringLiteral("These lines were never made into a greeting. "
                                                "Close the maker and lose them?"))) {
         event->ignore();
@@ -593,14 +594,19 @@ LabelFont TMainForm::lineFont() const
 
 void TMainForm::markCutLines(int first, int last)
 {
-    if (last < 0)
+    if (last < 0 || last >= TheStrings->count())
         last = TheStrings->count() - 1;
     if (first > last)
         return;
+    // A long list is measured a batch at a time between the window's other events, so that
+    // loading many lines does not hold the window.
+    const int batchEnd = std::min(last, first + CutLineBatch - 1);
+    if (batchEnd < last)
+        QTimer::singleShot(0, this, [this, next = batchEnd + 1, last] { markCutLines(next, last); });
     // Measured as the player measures its label, on the font files it will use.
     const LabelFont font = lineFont();
     const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (int row = first; row <= last; ++row) {
+    for (int row = first; row <= batchEnd; ++row) {
         QListWidgetItem* item = TheStrings->item(row);
         QStringList notes;
         try {
@@ -650,6 +656,8 @@ void TMainForm::setSong(const QString& path)
     PauseBtn->setEnabled(!path.isEmpty());
     m_music->Stop();
     SongTimeTick();
+    if (const std::optional<QString> warning = largeSongWarning(m_songPath))
+        m_dialogs.message(this, *warning);
 }
 
 void TMainForm::PlayBtnClick()
@@ -767,10 +775,19 @@ void TMainForm::MakeGreeting()
     if (!foreign.isEmpty() && !m_dialogs.ask(this, ReplacedFiles::question(*chosen, foreign)))
         return;
 
-    const WrittenGreeting written =
-        writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, *chosen);
-    m_lineHistory->markMade();
     m_madeFolder = *chosen;
+    WrittenGreeting written;
+    try {
+        written = writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, *chosen);
+    } catch (const GreetingWriteError& error) {
+        // Told as every error is; "Pack" refuses the folder until a make into it goes through.
+        m_madeFailure = QString::fromStdString(error.what());
+        PackBtn->setEnabled(true);
+        StatusLine->setStatus(error.briefly());
+        throw;
+    }
+    m_madeFailure.clear();
+    m_lineHistory->markMade();
     m_madeFiles = written.files;
     PackBtn->setEnabled(true);
     tellFonts(QStringLiteral("The greeting was made"), written);
@@ -782,7 +799,7 @@ void TMainForm::MakeGreeting()
 
 QString TMainForm::previewFolder() const
 {
-    return m_previewFolder ? m_previewFolder->path() : QString();
+    return m_preview ? m_preview->folder() : QString();
 }
 
 void TMainForm::PreviewBtnClick()
@@ -798,21 +815,11 @@ void TMainForm::PreviewBtnClick()
     if (!mayMakeGreeting(settings))
         return;
 
-    // The greeting is made as "Make Message" makes it, into a folder of its own that the next
-    // preview or the end of the maker removes.
-    m_previewFolder.reset();
-    auto folder = std::make_unique<QTemporaryDir>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("kimbo-preview-XXXXXX")));
-    if (!folder->isValid()) {
-        m_dialogs.message(
-            this,
-            QStringLiteral("The preview can't be made: no folder for it can "
-                           "be made in %1: %2")
-                .arg(QDir::toNativeSeparators(QDir::tempPath()), folder->errorString()));
-        return;
-    }
-    m_previewFolder = std::move(folder);
-    const QString path = m_previewFolder->path();
+    // The greeting is made as "Make Message" makes it, into a folder of its own; the next
+    // preview, or the end of the maker, ends its player and removes it.
+    m_preview.reset();
+    m_preview = std::make_unique<PreviewRun>();
+    const QString path = m_preview->folder();
     const WrittenGreeting written =
         writeGreeting(*m_script, settings, m_sourceFolder, m_songPath, path);
     tellFonts(QStringLiteral("The preview was made"), written);
@@ -820,16 +827,24 @@ void TMainForm::PreviewBtnClick()
 
     const QString player = QString::fromStdString(
         GreetingFolder::join(path.toStdString(), GreetingFolder::playerProgram().target));
-    if (!m_dialogs.startProgram(player, path))
+    std::unique_ptr<QProcess> started = m_dialogs.startProgram(player, path);
+    if (!started) {
         m_dialogs.message(this,
                           QStringLiteral("The preview's player %1 could not be started.")
                               .arg(QDir::toNativeSeparators(player)));
+        return;
+    }
+    m_preview->watch(std::move(started));
 }
 
 void TMainForm::PackBtnClick()
 {
     if (m_madeFolder.isEmpty())
         return;
+    if (!m_madeFailure.isEmpty()) {
+        m_dialogs.message(this, packRefusal(m_madeFolder, m_madeFailure));
+        return;
+    }
     try {
         const QStringList archives = packGreeting(m_madeFolder, m_madeFiles);
         const QString page = writePageBeside(m_sourceFolder, m_madeFolder, m_madeFiles);

@@ -14,7 +14,6 @@ class QLineEdit;
 class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
-class QTemporaryDir;
 class QTimer;
 class QToolButton;
 
@@ -24,6 +23,7 @@ class ColorButton;
 class LineHistory;
 class LineList;
 class MakerDialogs;
+class PreviewRun;
 class ScriptDocument;
 class THelpBox;
 class TZaveMusicPlayer;
@@ -47,6 +47,9 @@ public:
 
     // The dialog that "Help" shows; made after this window, it lives as long as the program.
     void setHelpBox(THelpBox* helpBox) { m_helpBox = helpBox; }
+    // Asked to end by the desktop (EndOnSignal): the window then closes without asking about
+    // unmade lines, as no one may be there to answer.
+    void endWithoutAsking() { m_endWithoutAsking = true; }
 
     // The preview's music player, for what shows its state.
     const TZaveMusicPlayer& musicPlayer() const { return *m_music; }
@@ -131,13 +134,16 @@ private:
     std::unique_ptr<ScriptDocument> m_script;
     QString m_songPath;
     THelpBox* m_helpBox = nullptr;
-    // The folder of the last preview, removed with the window or by the next preview.
-    std::unique_ptr<QTemporaryDir> m_previewFolder;
+    // The last preview: its player and its folder, ended with the window or by the next one.
+    std::unique_ptr<PreviewRun> m_preview;
     // The last greeting made by "Make Message", and the files written into it, for "Pack".
     QString m_madeFolder;
     QStringList m_madeFiles;
+    // Why the last make into that folder failed; empty when it went through.
+    QString m_madeFailure;
     // Undo for Clear All and Remove Selected, and whether the lines were made into a greeting.
     LineHistory* m_lineHistory = nullptr;
+    bool m_endWithoutAsking = false;
 
     QLabel* TextDemo;
     QCheckBox* BoldBox;

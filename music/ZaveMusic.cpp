@@ -371,16 +371,21 @@ std::string OggErrorName(int code)
 
 std::string FormatPlayTime(double seconds)
 {
-    // nearbyint rounds in the default mode: to nearest, ties to even.
-    const auto m = static_cast<long long>(std::nearbyint(seconds)) / 60;
-    if (m <= 60) {
-        const auto s = static_cast<int>(std::nearbyint(seconds - 60.0 * m));
-        return FormatText("%d:%.2d", static_cast<int>(m), s);
-    }
+    // A length read from a damaged song can be any number: beyond what 64-bit whole seconds
+    // hold (or not a number) it is shown as that bound, so every step stays in range.
+    constexpr double Bound = 4611686018427387904.0; // 2^62 seconds
+    if (std::isnan(seconds))
+        seconds = 0.0;
+    seconds = std::clamp(seconds, -Bound, Bound);
+    // nearbyint rounds in the default mode: to nearest, ties to even. Taking whole minutes and
+    // hours away, all even numbers of seconds, leaves the rounding of the rest as it was.
+    const auto total = static_cast<long long>(std::nearbyint(seconds));
+    const long long m = total / 60;
+    if (m <= 60)
+        return FormatText("%lld:%.2lld", m, total - 60 * m);
     const long long h = m / 60;
     const long long rest = m % 60;
-    const auto s = static_cast<int>(std::nearbyint(seconds - (60.0 * rest + 3600.0 * h)));
-    return FormatText("%d:%.2d:%.2d", static_cast<int>(h), static_cast<int>(rest), s);
+    return FormatText("%lld:%.2lld:%.2lld", h, rest, total - (60 * rest + 3600 * h));
 }
 
 void DebugOut(const std::string& text)

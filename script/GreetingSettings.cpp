@@ -49,12 +49,29 @@ void readGreetingSetup(const ScriptElement& setup, GreetingSetup& into)
         into.repeat = e->asBoolean();
 }
 
+namespace {
+
+// The text up to its first `characters` UTF-8 characters; a character's continuation bytes stay
+// with it.
+std::string_view firstCharacters(std::string_view text, std::size_t characters)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (starts && count++ == characters)
+            return text.substr(0, at);
+    }
+    return text;
+}
+
+} // namespace
+
 std::vector<std::string> readGreetingLines(const ScriptElement& strings)
 {
     std::vector<std::string> lines;
     lines.reserve(strings.childCount());
     for (std::size_t i = 0; i < strings.childCount(); ++i)
-        lines.push_back(strings.childAt(i).value());
+        lines.emplace_back(firstCharacters(strings.childAt(i).value(), MaxLineCharacters));
     return lines;
 }
 

@@ -67,7 +67,12 @@ struct GreetingSetup
 // A child that is absent leaves its field empty.
 void readGreetingSetup(const ScriptElement& setup, GreetingSetup& into);
 
-// The text value of every child of `strings`, in document order, whatever the children's names.
+// The most characters of a line that are kept: no window shows more of one line, however small
+// its font, and drawing what it could not show would only cost time and memory.
+inline constexpr std::size_t MaxLineCharacters = 1024;
+
+// The text value of every child of `strings`, in document order, whatever the children's names;
+// a line beyond MaxLineCharacters is cut there, between two characters.
 std::vector<std::string> readGreetingLines(const ScriptElement& strings);
 
 } // namespace kimbo

@@ -5,6 +5,7 @@
 #include "ScriptWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,33 +33,58 @@ std::string quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
-// Reads a regular file whole. Only regular files are read, and opening never waits: a FIFO or a
-// device under the script's name is refused, even when it replaced the file just before.
-bool readWholeFile(const std::string& path, std::string& bytes)
+enum class ReadResult
+{
+    Read,
+    Unreadable,
+    TooLarge
+};
+
+// Reads a regular file whole, up to `limit` bytes: a larger one is not read on. Only regular
+// files are read, and opening never waits: a FIFO or a device under the script's name is
+// refused, even when it replaced the file just before.
+ReadResult readWholeFile(const std::string& path, std::size_t limit, std::string& bytes)
 {
 #ifdef _WIN32
     const std::filesystem::path fsPath = toFsPath(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(fsPath, error))
-        return false;
+        return ReadResult::Unreadable;
+    const auto size = std::filesystem::file_size(fsPath, error);
+    if (!error && size > limit)
+        return ReadResult::TooLarge;
     std::ifstream file(fsPath, std::ios::binary);
     if (!file.is_open())
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+        return ReadResult::Unreadable;
+    bytes.resize(limit + 1);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (file.bad())
+        return ReadResult::Unreadable;
+    return bytes.size() > limit ? ReadResult::TooLarge : ReadResult::Read;
 #else
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return ReadResult::Unreadable;
     struct stat info
     {
     };
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        // Read to the end, whatever the size said: the file may grow or shrink meanwhile.
+    ReadResult result = ReadResult::Unreadable;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        result = static_cast<std::uintmax_t>(info.st_size) > limit ? ReadResult::TooLarge
+                                                                    : ReadResult::Read;
+    }
+    if (result == ReadResult::Read) {
+        // Read to the end, whatever the size said: the file may grow or shrink meanwhile, but
+        // never past the limit.
         std::size_t block = static_cast<std::size_t>(info.st_size) + 1;
         for (;;) {
             const std::size_t used = bytes.size();
+            if (used > limit) {
+                result = ReadResult::TooLarge;
+                break;
+            }
+            block = std::min(block, limit + 1 - used);
             bytes.resize(used + block);
             const ssize_t got = ::read(fd, bytes.data() + used, block);
             if (got < 0 && errno == EINTR) {
@@ -67,14 +93,15 @@ bool readWholeFile(const std::string& path, std::string& bytes)
             }
             bytes.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
             if (got <= 0) {
-                ok = got == 0;
+                if (got < 0)
+                    result = ReadResult::Unreadable;
                 break;
             }
             block = std::max(block, std::size_t(1) << 16);
         }
     }
     ::close(fd);
-    return ok;
+    return result;
 #endif
 }
 } // namespace
@@ -86,6 +113,13 @@ FileOpenError::FileOpenError(const std::string& path)
 
 FileCreateError::FileCreateError(const std::string& path)
     : std::runtime_error("Unable to create file " + quoted(path))
+{
+}
+
+FileTooLargeError::FileTooLargeError(const std::string& path, std::size_t limit)
+    : std::runtime_error("The file " + quoted(path) + " is larger than "
+                         + std::to_string(limit / (1024 * 1024))
+                         + " MB, more than any greeting's script holds: it was not read.")
 {
 }
 
@@ -116,8 +150,11 @@ void ScriptDocument::load(const std::string& path)
 {
     // The whole file is read at once, then closed before it is parsed.
     std::string bytes;
-    if (!readWholeFile(path, bytes))
-        throw FileOpenError(path);
+    switch (readWholeFile(path, MaxScriptBytes, bytes)) {
+    case ReadResult::Unreadable: throw FileOpenError(path);
+    case ReadResult::TooLarge: throw FileTooLargeError(path, MaxScriptBytes);
+    case ReadResult::Read: break;
+    }
     parse(bytes);
 }
 

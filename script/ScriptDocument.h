@@ -24,6 +24,13 @@ public:
     explicit FileCreateError(const std::string& path);
 };
 
+// A file beyond the size any maker writes, refused before it is read whole.
+class FileTooLargeError : public std::runtime_error
+{
+public:
+    FileTooLargeError(const std::string& path, std::size_t limit);
+};
+
 // A document that is not well formed; the message is the reader's, the offset the byte where
 // the reader stopped.
 class ScriptParseError : public std::runtime_error
@@ -39,6 +46,10 @@ private:
 class ScriptDocument
 {
 public:
+    // The largest script load reads: many times what any greeting's lines make, and small
+    // enough that reading and parsing it keeps the player's memory low.
+    static constexpr std::size_t MaxScriptBytes = 4 * 1024 * 1024;
+
     ScriptDocument();
 
     ScriptElement& root() { return *m_root; }
@@ -48,8 +59,9 @@ public:
 
     // Writes the whole document, replacing a file of that name. Throws FileCreateError.
     void save(const std::string& path);
-    // Replaces the document by the one in the file. Throws FileOpenError or ScriptParseError;
-    // on an error the document is unchanged.
+    // Replaces the document by the one in the file. Throws FileOpenError, FileTooLargeError
+    // (beyond MaxScriptBytes, found before the file is read whole) or ScriptParseError; on an
+    // error the document is unchanged.
     void load(const std::string& path);
 
     // The exact bytes that save writes.

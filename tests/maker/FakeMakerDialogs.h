@@ -5,9 +5,11 @@
 #include "VideoProgress.h"
 
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace kimbo::test {
@@ -48,9 +50,11 @@ public:
     // The answers to the questions, in order; a question beyond them is answered No.
     QList<bool> answers;
 
-    // Whether a program starts; with `onStart` set, it says so (and may really start it).
+    // Whether a program starts: in its place a process that waits until it is ended runs in
+    // the folder. With `onStart` set, that starts what it likes (a real player) or nothing.
     bool programStarts = true;
-    std::function<bool(const QString& program, const QString& workingFolder)> onStart;
+    std::function<std::unique_ptr<QProcess>(const QString& program, const QString& workingFolder)>
+        onStart;
 
     // What was asked, in order: "font", "color", "text", "music", "greeting", "folder", "video",
     // "progress", "message", "ask", "open", "start".
@@ -129,11 +133,19 @@ public:
         asked << QStringLiteral("open");
         opened << url;
     }
-    bool startProgram(const QString& program, const QString& workingFolder) override
+    std::unique_ptr<QProcess> startProgram(const QString& program,
+                                           const QString& workingFolder) override
     {
         asked << QStringLiteral("start");
         started.append({program, workingFolder});
-        return onStart ? onStart(program, workingFolder) : programStarts;
+        if (onStart)
+            return onStart(program, workingFolder);
+        if (!programStarts)
+            return nullptr;
+        auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(workingFolder);
+        process->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        return process->waitForStarted() ? std::move(process) : nullptr;
     }
 };
 

@@ -172,8 +172,10 @@ TEST_F(MakeGreetingTest, AScriptThatCannotBeCreatedIsReportedAndNothingIsCopied)
     const QString folder = plainFile + QStringLiteral("/greeting");
     makeInto(folder);
 
-    EXPECT_EQ(reported,
-              QStringList{QStringLiteral("Unable to create file \"%1/kimbo.script\"").arg(folder)});
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.front().contains(
+        QStringLiteral("Unable to create file \"%1/kimbo.script\": Not a directory").arg(folder)))
+        << reported.front().toStdString();
     EXPECT_TRUE(dialogs.opened.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(readAll(plainFile), "x");
@@ -195,30 +197,26 @@ TEST_F(MakeGreetingTest, TheMakersOwnFolderAsTargetLeavesItsFilesIntact)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(MakeGreetingTest, FilesThatCannotBeWrittenAreNamedInOneMessageAfterAllSteps)
+TEST_F(MakeGreetingTest, AFileThatCannotBeWrittenFailsTheWholeMakeAndChangesNothing)
 {
-    const GreetingFolder::ShippedFile& library = GreetingFolder::shippedFiles().front();
     const GreetingFolder::ShippedFile& player = GreetingFolder::playerProgram();
-    // Folders where the player and a library should go cannot be replaced by files.
+    // A folder where the player should go cannot be replaced by a file.
     ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(player.target)));
-    ASSERT_TRUE(QDir(greeting.path()).mkdir(shipped(library.target)));
     const QString song = elsewhere.filePath(QStringLiteral("song.ogg"));
     writeSong(song, "song");
     chooseSong(song);
     addLine("hi");
     makeInto(greeting.path());
 
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    const QString& text = dialogs.messages.front();
-    EXPECT_TRUE(text.contains(shipped(library.target) + ": cannot write")) << text.toStdString();
-    EXPECT_TRUE(text.contains(shipped(player.target) + ": cannot write")) << text.toStdString();
-    // Everything else went through first, the folder was shown, and the message came last.
-    EXPECT_EQ(readAll(target("song.ogg")), songBytes("song"));
-    EXPECT_TRUE(QFile::exists(target("kimbo.script")));
-    EXPECT_EQ(dialogs.asked.mid(dialogs.asked.indexOf("folder")),
-              (QStringList{"folder", "open", "message"}));
-    EXPECT_TRUE(reported.isEmpty());
-    // The new files that could not be put in place are gone, not left beside the folders.
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.front().contains(
+        QStringLiteral("\"%1\": Is a directory").arg(target(player.target.c_str()))))
+        << reported.front().toStdString();
+    // Nothing went in, and the folder was not shown.
+    EXPECT_EQ(filesIn(greeting.path()), QStringList{shipped(player.target)});
+    EXPECT_TRUE(QDir(target(player.target.c_str())).isEmpty());
+    EXPECT_FALSE(dialogs.asked.contains("open"));
+    // The new files that were written beside their names are gone, not left in the folder.
     EXPECT_EQ(QDir(greeting.path())
                   .entryList(QDir::Files | QDir::Hidden)
                   .filter(QRegularExpression(QStringLiteral("^\\."))),

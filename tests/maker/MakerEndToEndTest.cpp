@@ -21,7 +21,7 @@ namespace {
 
 // The player's text line, where the message lines appear under the bear.
 const QRect TextLine(32, 232, 268, 38);
-// The knob of the skin's television set, which closes the player.
+// The knob of the skin's television set, which closes the friendPlayer().
 const QPoint Knob(329, 177);
 constexpr int LineMs = 1000;
 constexpr qint64 WaitMs = 15000;
@@ -85,7 +85,7 @@ protected:
     }
 
     // Starts the greeting's player the way the friend does, inside its folder; with a wrapper,
-    // the wrapper's command line comes first and ends by starting the player.
+    // the wrapper's command line comes first and ends by starting the friendPlayer().
     void startPlayer(const QString& folder, const QStringList& wrapper = {})
     {
         startProgram(QDir(folder).filePath(QStringLiteral("KimboApp")), folder, wrapper);
@@ -97,24 +97,24 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
         env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), audio);
-        player.setProcessEnvironment(env);
-        player.setWorkingDirectory(folder);
+        friendPlayer().setProcessEnvironment(env);
+        friendPlayer().setWorkingDirectory(folder);
         if (wrapper.isEmpty())
-            player.start(program, {});
+            friendPlayer().start(program, {});
         else
-            player.start(wrapper.front(), wrapper.mid(1) << program);
-        ASSERT_TRUE(player.waitForStarted(5000));
+            friendPlayer().start(wrapper.front(), wrapper.mid(1) << program);
+        ASSERT_TRUE(friendPlayer().waitForStarted(5000));
     }
 
     // The greeting plays: its first line shows, its song reaches the sound output, and the knob
-    // ends the player.
+    // ends the friendPlayer().
     // `whileALineShows` runs once the first line shows, with the player still running.
     void expectItPlays(const std::function<void()>& whileALineShows = {})
     {
         int lime = 0;
-        const bool shown = player.waitWhileRunning(
+        const bool shown = friendPlayer().waitWhileRunning(
             [&] {
-                const QImage window = player.window();
+                const QImage window = friendPlayer().window();
                 lime = window.isNull() ? 0 : limePixels(window);
                 if (lime > 50 && !keepShotAs.isEmpty())
                     window.save(keepShotAs);
@@ -122,35 +122,51 @@ protected:
             },
             WaitMs);
         EXPECT_TRUE(shown) << "no line in the text line (" << lime << " lime pixels); "
-                           << player.story();
-        ASSERT_EQ(player.state(), QProcess::Running) << player.story();
+                           << friendPlayer().story();
+        ASSERT_EQ(friendPlayer().state(), QProcess::Running) << friendPlayer().story();
         if (whileALineShows)
             whileALineShows();
 
         const std::string pcm = DecodeTestSong(song.toStdString());
         ASSERT_FALSE(pcm.empty());
         std::string written;
-        EXPECT_TRUE(player.waitWhileRunning(
+        EXPECT_TRUE(friendPlayer().waitWhileRunning(
             [&] {
                 written = ReadFileBytes(audio.toStdString());
                 return written.find(pcm) != std::string::npos;
             },
             WaitMs))
             << written.size() << " bytes reached the output, the song has " << pcm.size() << "; "
-            << player.story();
+            << friendPlayer().story();
 
-        const QString id = player.windowId();
-        ASSERT_FALSE(id.isEmpty()) << player.story();
+        const QString id = friendPlayer().windowId();
+        ASSERT_FALSE(id.isEmpty()) << friendPlayer().story();
         output(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
                 QString::number(Knob.x()), QString::number(Knob.y()), QStringLiteral("click"),
                 QStringLiteral("1")});
-        ASSERT_TRUE(player.waitForFinished(10000)) << "the knob did not close the player";
-        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(player.exitCode(), 0) << player.story();
+        ASSERT_TRUE(friendPlayer().waitForFinished(10000)) << "the knob did not close the player";
+        EXPECT_EQ(friendPlayer().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(friendPlayer().exitCode(), 0) << friendPlayer().story();
     }
 
     static int limePixels(const QImage& window);
+
+    // "Preview" with the built player, which the test then watches.
+    void clickPreview()
+    {
+        dialogs.onStart = [this](const QString& program, const QString& folder) {
+            auto started = std::make_unique<PlayerProcess>();
+            preview = started.get();
+            startProgram(program, folder);
+            return started;
+        };
+        click("PreviewBtn");
+    }
+    // The player the test watches: the preview's once "Preview" started one, else its own.
+    PlayerProcess& friendPlayer() { return preview ? *preview : player; }
+    // The preview's player, which the window owns.
+    PlayerProcess* preview = nullptr;
 
     QString song;
     QString audio;
@@ -196,8 +212,8 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     // The window maps, in the skin's outline.
     QString id;
     ASSERT_TRUE(
-        player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
-        << player.story();
+        friendPlayer().waitWhileRunning([&] { return !(id = friendPlayer().windowId()).isEmpty(); }, WaitMs))
+        << friendPlayer().story();
     const QString shape =
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
     EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
@@ -205,7 +221,7 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
     // Once a line shows, every library of the greeting's has been loaded (the font engine with
     // the first line), each from the greeting, and none from the system.
     const auto loadedFromTheGreeting = [&] {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(player.processId()));
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(friendPlayer().processId()));
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
         const QStringList mapped = QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'));
         std::set<std::string> carried;
@@ -232,11 +248,11 @@ TEST_F(MakerEndToEnd, AMovedGreetingPlaysOnADesktopWithoutTheBuildsLibraries)
 
     keepShotAs = QStringLiteral(KIMBO_BIN_DIR "/../friend-desktop.png");
     expectItPlays(loadedFromTheGreeting);
-    player.story(); // reads what the player said to its end
-    EXPECT_TRUE(player.said().contains(QStringLiteral("hidden libraries: ")))
-        << player.said().toStdString();
-    EXPECT_FALSE(player.said().contains(QStringLiteral("hidden libraries: 0\n")))
-        << player.said().toStdString();
+    friendPlayer().story(); // reads what the player said to its end
+    EXPECT_TRUE(friendPlayer().said().contains(QStringLiteral("hidden libraries: ")))
+        << friendPlayer().said().toStdString();
+    EXPECT_FALSE(friendPlayer().said().contains(QStringLiteral("hidden libraries: 0\n")))
+        << friendPlayer().said().toStdString();
 }
 
 struct DebianDesktop
@@ -298,34 +314,48 @@ INSTANTIATE_TEST_SUITE_P(Releases, OtherDebianDesktop, ::testing::ValuesIn(kDebi
                          [](const auto& info) { return std::string(info.param.release); });
 
 // "Preview" starts the real player of a greeting made on the spot: its shaped window maps, the
-// greeting plays, and the folder goes when the maker does.
-TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndTheMakersEndRemovesItsFolder)
+// greeting plays, and its folder goes once the player has ended.
+TEST_F(MakerEndToEnd, PreviewPlaysTheGreetingAndItsFolderGoesWhenItsPlayerEnds)
 {
     composeGreeting();
-    dialogs.onStart = [this](const QString& program, const QString& folder) {
-        startProgram(program, folder);
-        return player.state() == QProcess::Running;
-    };
-    click("PreviewBtn");
+    clickPreview();
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     ASSERT_EQ(dialogs.started.size(), 1);
+    ASSERT_NE(preview, nullptr);
     const QString folder = form->previewFolder();
     EXPECT_EQ(dialogs.started.front().second, folder);
     EXPECT_FALSE(dialogs.asked.contains("folder"));
     EXPECT_TRUE(dialogs.opened.isEmpty());
 
     QString id;
-    ASSERT_TRUE(
-        player.waitWhileRunning([&] { return !(id = player.windowId()).isEmpty(); }, WaitMs))
-        << player.story();
+    ASSERT_TRUE(friendPlayer().waitWhileRunning(
+        [&] { return !(id = friendPlayer().windowId()).isEmpty(); }, WaitMs))
+        << friendPlayer().story();
     const QString shape =
         output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-shape")});
     EXPECT_TRUE(shape.contains(QStringLiteral("Window shape extents:"))) << shape.toStdString();
-    expectItPlays();
-
-    ASSERT_TRUE(QFileInfo(folder).isDir());
-    form.reset();
+    // While it plays, its song and its script are there to be read again.
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    expectItPlays(); // ends at the knob
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// The maker's window closing while the preview plays ends the player first, then removes its
+// folder: the player never finds its folder gone.
+TEST_F(MakerEndToEnd, ClosingTheMakerEndsThePreviewsPlayerThenRemovesItsFolder)
+{
+    composeGreeting();
+    clickPreview();
+    ASSERT_NE(preview, nullptr);
+    const QString folder = form->previewFolder();
+    ASSERT_TRUE(preview->waitWhileRunning([&] { return !preview->windowId().isEmpty(); }, WaitMs))
+        << preview->story();
+    const qint64 pid = preview->processId();
+
+    form.reset();
+    preview = nullptr;
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << "the player runs on";
 }
 
 class PackedGreeting : public MakerEndToEnd, public ::testing::WithParamInterface<UnpackCase>

@@ -157,6 +157,41 @@ TEST_F(PackGreetingTest, PacksTheGreetingMadeLast)
     EXPECT_FALSE(QFileInfo::exists(archive(".zip")));
 }
 
+// A name that unpackers on Windows read as a path out of the folder is not packed at all.
+TEST_F(PackGreetingTest, ASongNameThatWouldUnpackElsewhereIsRefusedByName)
+{
+    ASSERT_TRUE(QDir().mkpath(greeting));
+    const QString song = QDir(elsewhere.path()).filePath(QStringLiteral("..\\..\\evil.ogg"));
+    writeSong(song, "song bytes");
+    dialogs.musicFile = song;
+    click("BitBtn1");
+    addLine("hi");
+    dialogs.folder = greeting;
+    click("MakeExe");
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+
+    click("PackBtn");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("\"..\\..\\evil.ogg\"")))
+        << dialogs.messages.front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive(".tar.gz")));
+    EXPECT_FALSE(QFileInfo::exists(archive(".zip")));
+}
+
+// An archive's name that is a link is replaced by the archive; what it led to stays as it was.
+TEST_F(PackGreetingTest, ALinkUnderAnArchivesNameIsReplacedNotWrittenThrough)
+{
+    makeGreeting();
+    const QString precious = elsewhere.filePath(QStringLiteral("precious"));
+    writeFile(precious, "precious");
+    ASSERT_TRUE(QFile::link(precious, archive(".zip")));
+    click("PackBtn");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(readAll(precious), "precious");
+    EXPECT_FALSE(QFileInfo(archive(".zip")).isSymLink());
+    EXPECT_TRUE(readAll(archive(".zip")).startsWith("PK"));
+}
+
 // One row per way packing fails: what the test does to the made greeting, the file the
 // message must name, and the archives that are there afterwards.
 struct FailureCase

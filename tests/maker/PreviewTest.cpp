@@ -1,14 +1,21 @@
 // "Preview": the greeting made into a folder of its own and its player started there, with no
 // question asked; the folder goes with the next preview and with the window.
+#include "EndOnSignal.h"
 #include "GreetingFolder.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
 #include "MakerTestSongs.h"
+#include "PreviewRun.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSpinBox>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -101,6 +108,108 @@ TEST_F(PreviewTest, ANewPreviewReplacesTheFolderAndTheWindowTakesTheLastOneAlong
 
     form.reset();
     EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+// A stand-in player: a shell in the folder that, asked to end, notes into `note` whether its
+// folder still holds the script, and ends.
+std::unique_ptr<QProcess> notingPlayer(const QString& folder, const QString& note)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setWorkingDirectory(folder);
+    process->start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("trap '[ -f kimbo.script ] && echo there > \"%1\"; exit 0' TERM; "
+                                   "while :; do sleep 0.05; done")
+                        .arg(note)});
+    EXPECT_TRUE(process->waitForStarted());
+    return process;
+}
+
+TEST_F(PreviewTest, TheFolderStaysWhileItsPlayerRunsAndGoesOnceItEnded)
+{
+    QProcess* player = nullptr;
+    dialogs.onStart = [&](const QString&, const QString& folder) {
+        auto started = notingPlayer(folder, elsewhere.filePath(QStringLiteral("note")));
+        player = started.get();
+        return started;
+    };
+    addLine("hi");
+    click("PreviewBtn");
+    ASSERT_NE(player, nullptr);
+    const QString folder = form->previewFolder();
+    QTest::qWait(100);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("kimbo.script"))));
+
+    // The friend's window is closed: the player ends by itself.
+    player->terminate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, 5000));
+    EXPECT_EQ(readAll(elsewhere.filePath(QStringLiteral("note"))), "there\n");
+}
+
+// The window closing (the maker's end) asks the player to end and waits for it, and only then
+// removes the folder: the player still finds its files while it ends.
+TEST_F(PreviewTest, TheWindowsEndEndsThePlayerFirstThenRemovesTheFolder)
+{
+    qint64 pid = 0;
+    dialogs.onStart = [&](const QString&, const QString& folder) {
+        auto started = notingPlayer(folder, elsewhere.filePath(QStringLiteral("note")));
+        pid = started->processId();
+        return started;
+    };
+    addLine("hi");
+    click("PreviewBtn");
+    const QString folder = form->previewFolder();
+    QTest::qWait(100);
+
+    form.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << "the player runs on";
+    EXPECT_EQ(readAll(elsewhere.filePath(QStringLiteral("note"))), "there\n");
+}
+
+// SIGTERM and SIGINT end the maker's event loop, so that its window closes the ordinary way
+// (and with it the preview, as above) rather than the program ending on the spot.
+TEST(EndOnSignalTest, TermAndIntEndTheEventLoop)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        EndOnSignal ending;
+        QSignalSpy asked(&ending, &EndOnSignal::endRequested);
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(asked.wait(5000)) << signal;
+    }
+}
+
+// Preview folders an earlier maker left (it was killed) go at the next start, unless a player
+// still runs in one or one was just made.
+TEST(PreviewLeftoversTest, GoUnlessInUseOrJustMade)
+{
+    auto leftover = [](const char* name, qint64 ageSeconds) {
+        const QString folder = QDir(QDir::tempPath()).filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        writeFile(QDir(folder).filePath(QStringLiteral("kimbo.script")), "script");
+        const QString when =
+            QDateTime::currentDateTime().addSecs(-ageSeconds).toString(QStringLiteral("yyyyMMddhhmm.ss"));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-t"), when, folder}),
+                  0);
+        return folder;
+    };
+    const QString old = leftover("kimbo-preview-testold", 600);
+    const QString playing = leftover("kimbo-preview-testplaying", 600);
+    const QString young = leftover("kimbo-preview-testyoung", 0);
+    QProcess player;
+    player.setWorkingDirectory(playing);
+    player.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(player.waitForStarted());
+
+    PreviewRun::removeLeftovers();
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(playing));
+    EXPECT_TRUE(QFileInfo::exists(young));
+
+    player.kill();
+    player.waitForFinished();
+    QDir(playing).removeRecursively();
+    QDir(young).removeRecursively();
 }
 
 TEST_F(PreviewTest, RefusesWhatMakeMessageRefuses)

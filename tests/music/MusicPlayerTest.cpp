@@ -119,6 +119,8 @@ protected:
         test::WriteFileBytes(Song("text.ogg"), "This is not a song at all, just some words.\n");
         std::string bytes = test::ReadFileBytes(Song("stereo.ogg"));
         test::WriteFileBytes(Song("truncated.ogg"), bytes.substr(0, bytes.size() * 6 / 10));
+        test::WriteFileBytes(Song("endless.ogg"),
+                             test::WithLastGranule(bytes, 9223372036854775807LL));
         for (std::size_t at = bytes.size() / 2; at < bytes.size() / 2 + 200; ++at)
             bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
         test::WriteFileBytes(Song("damaged.ogg"), bytes);
@@ -299,6 +301,17 @@ TEST_F(MusicPlayerTest, DamagedAndTruncatedSongsPlayEverythingDecodableAndEnd)
         EXPECT_EQ(WrittenPcm(), test::DecodeTestSong(Song(name)));
         EXPECT_LT(WrittenPcm().size(), 2 * 44100 * 4u);
     }
+}
+
+// A song whose last page claims the largest granule position: its length is shown as the plain
+// number it comes to, and the song plays what it holds.
+TEST_F(MusicPlayerTest, ASongClaimingTheLongestLengthShowsItAsAPlainNumber)
+{
+    player->Play(Song("endless.ogg"));
+    ASSERT_TRUE(player->Playing());
+    EXPECT_EQ(player->LengthText(), "58096321723:42:04");
+    PlayToEnd();
+    EXPECT_EQ(songEnds, 1);
 }
 
 TEST_F(MusicPlayerTest, FileThatIsNotASongIsSilentlyNotPlayed)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +39,11 @@ const std::vector<PlayTimeCase> kPlayTimeCases = {
     {"HoursMinutesSeconds", 3661, "1:01:01"},
     {"HoursPadMinutesAndSeconds", 3725, "1:02:05"},
     {"ManyHours", 36000 + 59 * 60 + 59, "10:59:59"},
+    // A last granule position of 2^63-1 at 44.1 kHz, as a damaged song claims.
+    {"TheLongestGranuleAt44kHz", 9223372036854775807.0 / 44100, "58096321723:42:04"},
+    // Beyond what whole seconds hold: shown as the bound, 2^62 seconds.
+    {"BeyondAnyWholeNumber", 1e300, "1281023894007607:45:04"},
+    {"NotANumber", std::nan(""), "0:00"},
 };
 
 class PlayTimeTest : public ::testing::TestWithParam<PlayTimeCase>

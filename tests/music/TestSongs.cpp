@@ -196,4 +196,25 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
+std::string WithLastGranule(const std::string& song, long long granule)
+{
+    std::string result = song;
+    const std::size_t last = result.rfind("OggS");
+    if (last == std::string::npos || result.size() < last + 27)
+        throw std::runtime_error("no Ogg page in the song");
+    auto* header = reinterpret_cast<unsigned char*>(result.data() + last);
+    const std::size_t headerSize = 27 + header[26];
+    std::size_t bodySize = 0;
+    for (std::size_t i = 0; i < header[26]; ++i)
+        bodySize += header[27 + i];
+    if (result.size() < last + headerSize + bodySize)
+        throw std::runtime_error("the song's last page is cut");
+    for (int i = 0; i < 8; ++i)
+        header[6 + i] = static_cast<unsigned char>(static_cast<unsigned long long>(granule) >> (8 * i));
+    ogg_page page{header, static_cast<long>(headerSize), header + headerSize,
+                  static_cast<long>(bodySize)};
+    ogg_page_checksum_set(&page);
+    return result;
+}
+
 } // namespace kimbo::test

@@ -29,6 +29,9 @@ void WriteChainedTestSong(const std::string& path, const std::vector<SongLink>& 
                           float quality = 0.3f);
 // The 16-bit little-endian PCM that a plain ov_read loop decodes from the song.
 std::string DecodeTestSong(const std::string& path);
+// The song with the granule position of its last page set to `granule` (the page's checksum
+// made again), so that the song claims that length.
+std::string WithLastGranule(const std::string& song, long long granule);
 // The whole file as bytes, and a file written from bytes (for damaged copies).
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

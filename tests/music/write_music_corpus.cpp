@@ -36,6 +36,8 @@ int main(int argc, char** argv)
          at = pages.find("OggS", at + 4))
         pages[at + 22] = static_cast<char>(pages[at + 22] ^ 0xFF); // each later page's checksum
     WriteFileBytes(dir + "bad-checksums.ogg", pages);
+    // A last granule position at the end of the range: a length beyond any real song.
+    WriteFileBytes(dir + "extreme-granule.ogg", WithLastGranule(song, 9223372036854775807LL));
     static constexpr char kNotVorbis[] = "OggS\0\2\0\0\0\0\0\0\0\0 not a song at all";
     WriteFileBytes(dir + "not-vorbis.ogg", std::string(kNotVorbis, sizeof kNotVorbis - 1));
     WriteFileBytes(dir + "empty.ogg", "");

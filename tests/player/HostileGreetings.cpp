@@ -41,6 +41,25 @@ void HostileFolders::fifo(const std::string& name) const
         throw std::runtime_error("cannot make the FIFO " + name);
 }
 
+void HostileFolders::sparse(const std::string& name, long long size,
+                            const std::string& end) const
+{
+    std::filesystem::resize_file(in(name), 0);
+    std::fstream file(in(name), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(size - static_cast<long long>(end.size()));
+    file.write(end.data(), static_cast<std::streamsize>(end.size()));
+    if (!file)
+        throw std::runtime_error("cannot write the sparse file " + name);
+}
+
+void sparseScript(const HostileFolders& folders, long long size)
+{
+    folders.write("kimbo.script", "");
+    folders.sparse("kimbo.script", size,
+                   "<KimboApp><setup>" + hostileSetup() + "</setup><strings>" + twoLines()
+                       + "</strings></KimboApp>");
+}
+
 std::string hostileSetup(const std::string& song, const std::string& timer,
                          const std::string& fontSize, const std::string& color)
 {
@@ -126,6 +145,19 @@ const std::vector<HostileGreeting>& hostileGreetings()
                                        "<l>" + std::string(1 << 20, 'W') + "</l>");
                           },
                           1}),
+        // A line longer than any window shows, of characters of two and three bytes, in a
+        // script just within the size a script may have.
+        {"LineOfFourMegabytes",
+         [](const HostileFolders& f) {
+             std::string line;
+             while (line.size() < 4000000)
+                 line += "\xC3\xA9\xE2\x82\xAC"; // é€
+             f.script(hostileSetup(""), "<l>" + line + "</l><l>after</l>");
+         },
+         2},
+        // A gigabyte of NUL bytes before a good script, 328 bytes packed: refused unread.
+        {"ScriptOfAGigabyteOfHole",
+         [](const HostileFolders& f) { sparseScript(f, 1LL << 30); }, 0, false, false, 1},
         {"EmptyScript", [](const HostileFolders& f) { f.write("kimbo.script", ""); }, 0},
         {"ScriptIsAFifo", [](const HostileFolders& f) { f.fifo("kimbo.script"); }, 0, false, true},
         {"ScriptIsADevice", [](const HostileFolders& f) { f.link("kimbo.script", "/dev/zero"); }, 0,

@@ -19,6 +19,9 @@ struct HostileFolders
     void song(const std::string& name) const;
     void link(const std::string& name, const std::string& target) const;
     void fifo(const std::string& name) const;
+    // `name` as a file of `size` bytes of which only the end is written: the rest is a hole,
+    // which takes no room on the disk.
+    void sparse(const std::string& name, long long size, const std::string& end) const;
 };
 
 struct HostileGreeting
@@ -42,6 +45,8 @@ struct HostileGreeting
 // The settings of a greeting around the one being tried, as the body of `setup`.
 std::string hostileSetup(const std::string& song = "song.ogg", const std::string& timer = "1500",
                          const std::string& fontSize = "14", const std::string& color = "clLime");
+// A script of `size` bytes with a good one at its end, the rest NUL bytes that take no room.
+void sparseScript(const HostileFolders& folders, long long size);
 // Two short lines as the body of `strings`.
 std::string twoLines();
 // Fills the outside folder with a good song and a good script.

@@ -1,0 +1,82 @@
+// One file of a folder written aside and put in place whole: a new file beside the old one is
+// filled and closed, then renamed over the name.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kimbo {
+
+// "Unable to create file "%s": reason", the reason in the system's own words ("No space left on
+// device"). `fileName()` is the file's name in its folder.
+class FileWriteError : public std::runtime_error
+{
+public:
+    FileWriteError(const std::string& path, std::string fileName, int error);
+    FileWriteError(const std::string& path, std::string fileName, const std::string& reason);
+    const std::string& fileName() const { return m_fileName; }
+    const std::string& path() const { return m_path; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_path;
+    std::string m_fileName;
+    std::string m_reason;
+};
+
+// The system's words for an error number ("No space left on device").
+std::string systemReason(int error);
+
+// Writes `name` in `folder` so that whatever stood under that name is replaced only by the
+// complete new file, never written through: the bytes go into a new file of our own beside it,
+// which `finish` closes and `commit` renames over the name. Every write and the close are
+// checked, which tells of a full disk or a read-only one; the new file is not waited for until
+// it reaches the disk (a greeting of a dozen files would wait a dozen times, several times as
+// long as copying its folder takes). A link of that name is
+// thereby replaced, not followed; a folder that is itself a link is the folder it names. The new
+// file takes the usual permissions of a new file (executable ones with `executable`); nothing
+// else's permissions are touched. Until `commit` the folder shows no change; a writer that goes
+// without committing removes its new file.
+class AtomicFileWriter
+{
+public:
+    // Throws FileWriteError when the new file can't be made in the folder.
+    AtomicFileWriter(const std::string& folder, std::string name, bool executable = false);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    const std::string& name() const { return m_name; }
+    // The full path of the name in the folder.
+    std::string path() const;
+
+    // Each throws FileWriteError.
+    void write(const void* data, std::size_t size);
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+    // The rest of the open file `fd` written into the new file, by the kernel where it can.
+    // Returns false, having written nothing, when `fd` can't be read; errno then says why.
+    bool writeFrom(int fd);
+    // The whole new file closed; it is not in place yet. A folder
+    // standing under the name, which no file can replace, is told here.
+    void finish();
+    // The finished file put in place of the name (finishing it first when needed).
+    void commit();
+
+    // Whether the folder holds, under `name` itself (a link is not followed), the same file as
+    // the open descriptor `fd`.
+    bool holdsSameFileAs(int fd) const;
+
+private:
+    [[noreturn]] void fail(int error) const;
+
+    std::string m_folder;
+    std::string m_name;
+    std::string m_temporary;
+    int m_folderFd = -1;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace kimbo
