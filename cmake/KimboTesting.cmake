@@ -11,7 +11,8 @@ set(KIMBO_SANITIZER_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 # The environment of every test: no display, no sound card, no session bus (SDL would start one
-# for every program that opens a display), and the sanitizers' settings.
+# for every program that opens a display), and the sanitizers' settings. tests/ adds the tests'
+# own fonts.
 set(KIMBO_TEST_ENV "QT_QPA_PLATFORM=offscreen" "SDL_AUDIODRIVER=dummy"
     "DBUS_SESSION_BUS_ADDRESS=disabled:")
 if(KIMBO_SANITIZE)

@@ -13,17 +13,6 @@ namespace kimbo {
 
 namespace {
 
-// The characters of the lines, read as the player's text chain reads them.
-std::set<char32_t> charactersOf(const std::vector<std::string>& lines)
-{
-    std::set<char32_t> characters;
-    for (const std::string& line : lines) {
-        for (std::size_t at = 0; at < line.size();)
-            characters.insert(nextCharacter(line, at));
-    }
-    return characters;
-}
-
 // Characters shaped together with their neighbours: joiners, variation selectors, tags, the
 // keycap. Every face keeps those the lines hold, so that its sequences (a joined emoji family,
 // a flag of tags, a keycap, a presentation form) shape as with the whole face.
@@ -41,17 +30,29 @@ GreetingFonts greetingFonts(const LabelFont& font, const std::vector<std::string
     lookedUp.carriedFolder.clear();
     FontChain chain(lookedUp, 1);
 
-    // The characters each face of the chain draws; the first face is carried even when it
-    // draws none, since the player takes the line's height from it.
-    std::map<std::size_t, std::vector<char32_t>> drawn{{0, {}}};
-    const std::set<char32_t> characters = charactersOf(lines);
-    for (const char32_t c : characters)
-        drawn[chain.faceFor(c)].push_back(c);
-    for (auto& [place, faceCharacters] : drawn) {
-        for (const char32_t c : characters) {
-            if (joinsNeighbours(c) && chain.faceFor(c) != place)
-                faceCharacters.push_back(c);
+    // The characters each face of the chain draws, cluster by cluster as the player lays the
+    // lines out (an emoji sequence's joiners and selectors go with its emoji); the first face is
+    // carried even when it draws none, since the player takes the line's height from it.
+    std::map<std::size_t, std::set<char32_t>> drawnSets{{0, {}}};
+    for (const std::string& line : lines) {
+        for (const FontChain::Cluster& cluster : chain.clusters(line)) {
+            std::set<char32_t>& characters = drawnSets[cluster.face.value_or(0)];
+            for (std::size_t at = cluster.begin; at < cluster.end;)
+                characters.insert(nextCharacter(line, at));
         }
+    }
+    std::set<char32_t> joiners;
+    for (const std::string& line : lines) {
+        for (std::size_t at = 0; at < line.size();) {
+            const char32_t c = nextCharacter(line, at);
+            if (joinsNeighbours(c))
+                joiners.insert(c);
+        }
+    }
+    std::map<std::size_t, std::vector<char32_t>> drawn;
+    for (auto& [place, characters] : drawnSets) {
+        characters.insert(joiners.begin(), joiners.end());
+        drawn[place].assign(characters.begin(), characters.end());
     }
 
     GreetingFonts fonts;

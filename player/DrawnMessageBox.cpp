@@ -1,8 +1,7 @@
 // A message box the player draws itself.
 #include "DrawnMessageBox.h"
 
-#include "FontEngine.h"
-#include "FontFinder.h"
+#include "FontChain.h"
 #include "SdlHandles.h"
 
 #include <algorithm>
@@ -22,11 +21,6 @@ constexpr int Margin = 16;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 26;
 
-struct FontRelease
-{
-    void operator()(TTF_Font* font) const { fontEngine().CloseFont(font); }
-};
-
 void fill(SDL_Surface& target, const SDL_Rect& area, SDL_Color color)
 {
     SDL_FillRect(&target, &area, SDL_MapRGB(target.format, color.r, color.g, color.b));
@@ -36,18 +30,16 @@ void fill(SDL_Surface& target, const SDL_Rect& area, SDL_Color color)
 class Box
 {
 public:
-    Box(TTF_Font* font, const std::string& text)
+    Box(FontChain& font, const std::string& text)
     {
         std::size_t start = 0;
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
-            const std::string line = text.substr(start, end - start);
-            m_lines.emplace_back(
-                line.empty() ? nullptr : fontEngine().RenderUTF8_Blended(font, line.c_str(), Ink));
+            m_lines.push_back(drawn(font, text.substr(start, end - start)));
             start = end + 1;
         }
-        m_ok.reset(fontEngine().RenderUTF8_Blended(font, "OK", Ink));
-        m_skip = fontEngine().FontLineSkip(font);
+        m_ok = drawn(font, "OK");
+        m_skip = font.lineSkip();
         int widest = ButtonWidth;
         for (const SurfacePtr& line : m_lines)
             widest = std::max(widest, line ? line->w : 0);
@@ -55,6 +47,25 @@ public:
         m_height = int(m_lines.size()) * m_skip + 3 * Margin + ButtonHeight;
         m_button = {(m_width - ButtonWidth) / 2, m_height - Margin - ButtonHeight, ButtonWidth,
                     ButtonHeight};
+    }
+
+    // A line on a transparent picture as wide as its box, its ink where it reaches.
+    static SurfacePtr drawn(FontChain& font, const std::string& line)
+    {
+        const TextLine laidOut = font.layOut(line);
+        const FontChain::LineMetrics metrics = font.metrics(laidOut);
+        FontChain::Drawing ink = font.render(laidOut, Ink);
+        if (!ink.picture)
+            return nullptr;
+        SurfacePtr picture = makeSurface(std::max(laidOut.width, ink.place.x + ink.place.w),
+                                         std::max(metrics.height, ink.place.y + ink.place.h),
+                                         SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(picture.get(), nullptr, 0);
+        SDL_SetSurfaceBlendMode(ink.picture.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect place = ink.place;
+        SDL_BlitSurface(ink.picture.get(), nullptr, picture.get(), &place);
+        SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+        return picture;
     }
 
     int width() const { return m_width; }
@@ -127,17 +138,15 @@ bool isForBox(const SDL_Event& event, Uint32 box)
 
 bool runBox(SDL_Window* parent, const std::string& caption, const std::string& text)
 {
-    TTF_Font* font = nullptr;
+    std::unique_ptr<FontChain> font;
     try {
-        const FontFace face = findFont({}, false);
-        font = fontEngine().OpenFontIndexDPI(face.path.c_str(), Points, face.index, 96, 96);
+        LabelFont sans;
+        sans.setPointSize(Points);
+        font = std::make_unique<FontChain>(sans, 1);
     } catch (const std::exception&) {
         return false;
     }
-    if (!font)
-        return false;
-    const std::unique_ptr<TTF_Font, FontRelease> owned(font);
-    const Box box(font, text);
+    const Box box(*font, text);
     const WindowPtr window(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, box.width(), box.height(),
                                             SDL_WINDOW_SHOWN));
@@ -176,18 +185,8 @@ bool runBox(SDL_Window* parent, const std::string& caption, const std::string& t
 
 bool showDrawnMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text)
 {
-    // The box may be telling that the font engine itself is missing.
-    const FontEngine* engine = nullptr;
-    try {
-        engine = &fontEngine();
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (engine->Init() != 0)
-        return false;
-    const bool shown = runBox(parent, caption, text);
-    engine->Quit();
-    return shown;
+    // The box may be telling that the font engine itself is missing: then it is not drawn.
+    return runBox(parent, caption, text);
 }
 
 } // namespace kimbo

@@ -3,9 +3,10 @@
 
 #include "SdlHandles.h"
 
-#include <SDL_ttf.h>
-
 #include <string>
+
+struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace kimbo {
 
@@ -28,7 +29,8 @@ private:
     void open(int points, int scale);
     void close();
 
-    TTF_Font* m_ttf = nullptr;
+    FT_FaceRec_* m_face = nullptr;
+    hb_font_t* m_shaper = nullptr;
     int m_points = 0;
     int m_scale = 0;
 };

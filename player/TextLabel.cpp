@@ -1,8 +1,6 @@
 // A text label with a transparent background that sizes itself to its text.
 #include "TextLabel.h"
 
-#include "FontChain.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -22,30 +20,6 @@ std::size_t characterBoundary(const std::string& text, std::size_t limit)
     while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
         --limit;
     return limit;
-}
-
-// The shortest prefix of `text` (at a character boundary) at least `width` pixels wide; the
-// whole text when it is narrower.
-std::string visiblePrefix(FontChain& font, const std::string& text, int width)
-{
-    if (width <= 0)
-        return {};
-    std::vector<std::size_t> ends; // where each character ends
-    for (std::size_t i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ends.push_back(i);
-    }
-    // The first character whose prefix reaches `width`: binary search over the ends.
-    std::size_t low = 0;
-    std::size_t high = ends.size();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (font.width(text.substr(0, ends[middle])) >= width)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return text.substr(0, low < ends.size() ? ends[low] : text.size());
 }
 
 // The text's lines: a line break is a line feed, a carriage return or both together.
@@ -91,8 +65,10 @@ void TextLabel::setFont(const LabelFont& font)
 void TextLabel::setColor(SDL_Color color)
 {
     m_color = color;
-    m_renderedValid = false;
-    update();
+    if (m_chain) {
+        renderLines();
+        update(inkBox());
+    }
 }
 
 void TextLabel::setScale(int scale)
@@ -113,8 +89,8 @@ void TextLabel::setVisibleArea(const SDL_Rect& area)
 void TextLabel::closeFont()
 {
     m_rendered.clear();
+    m_lines.clear();
     m_chain.reset();
-    m_renderedValid = false;
 }
 
 FontChain& TextLabel::loadedFont()
@@ -126,13 +102,28 @@ FontChain& TextLabel::loadedFont()
     return *m_chain;
 }
 
+SDL_Rect TextLabel::inkBox() const
+{
+    SDL_Rect ink{0, 0, 0, 0};
+    for (std::size_t i = 0; i < m_rendered.size() && i < m_lines.size(); ++i) {
+        const SDL_Rect& place = m_rendered[i].place;
+        if (!m_rendered[i].picture)
+            continue;
+        ink = unite(ink, {geometry().x + place.x, geometry().y + m_lines[i].y + place.y, place.w,
+                          place.h});
+    }
+    return ink;
+}
+
 void TextLabel::layOut()
 {
     const SDL_Rect before = geometry();
+    const SDL_Rect inkBefore = inkBox();
     m_lines.clear();
-    m_renderedValid = false;
+    m_rendered.clear();
     if (m_text.empty()) {
         setGeometry({before.x, before.y, 0, 0});
+        update(inkBefore);
         return;
     }
     FontChain& font = loadedFont();
@@ -150,39 +141,37 @@ void TextLabel::layOut()
         int extra = 0;
         if (before.y + y < visibleBottom) {
             const std::string measured = line.substr(0, characterBoundary(line, MaxMeasuredBytes));
-            const int lineWidth = font.width(measured);
-            width = std::max(width, lineWidth);
-            std::string shown =
-                lineWidth <= visibleWidth ? measured : visiblePrefix(font, measured, visibleWidth);
-            lastHeight = font.metrics(font.runs(shown)).height;
+            TextLine laidOut = font.layOut(measured);
+            width = std::max(width, laidOut.width);
+            lastHeight = font.metrics(laidOut).height;
             extra = lastHeight - plainHeight;
-            m_lines.push_back({std::move(shown), y});
+            m_lines.push_back({std::move(laidOut), y, visibleWidth});
         }
         y += font.lineSkip() + extra;
     }
     const int height = lines.size() == 1 ? lastHeight : y;
     setGeometry({before.x, before.y, width, height});
+    renderLines();
+    // The old text's ink goes wherever it reached, and the new one's shows wherever it reaches.
+    update(inkBefore);
+    update(inkBox());
 }
 
-void TextLabel::renderLines() const
+void TextLabel::renderLines()
 {
     m_rendered.clear();
     for (const Line& line : m_lines)
-        m_rendered.push_back(m_chain->render(m_chain->runs(line.text), m_color));
-    m_renderedValid = true;
+        m_rendered.push_back(m_chain->render(line.laidOut, m_color, line.visibleWidth));
 }
 
 void TextLabel::draw(SDL_Surface& target, const SDL_Rect& area) const
 {
-    if (m_lines.empty() || !m_chain)
-        return;
-    if (!m_renderedValid)
-        renderLines();
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        SDL_Surface* rendered = m_rendered[i].get();
+    for (std::size_t i = 0; i < m_rendered.size() && i < m_lines.size(); ++i) {
+        SDL_Surface* rendered = m_rendered[i].picture.get();
         if (!rendered)
             continue;
-        const SDL_Rect place{geometry().x, geometry().y + m_lines[i].y, rendered->w, rendered->h};
+        const SDL_Rect& at = m_rendered[i].place;
+        const SDL_Rect place{geometry().x + at.x, geometry().y + m_lines[i].y + at.y, at.w, at.h};
         SDL_Rect shown;
         if (!intersect(area, place, shown))
             continue;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Control.h"
+#include "FontChain.h"
 #include "LabelFont.h"
 #include "SdlHandles.h"
+#include "TextLine.h"
 
 #include <memory>
 #include <string>
@@ -11,12 +13,13 @@
 
 namespace kimbo {
 
-class FontChain;
-
 // Draws its text straight over what lies beneath, line breaks in the text starting new lines.
 // The font is looked up and loaded when the first text that is not empty is set, not before;
-// each character is drawn with the first face of the font's chain that has it (FontChain).
-// Only what can be seen is drawn: text beyond the visible area (the window) is left out.
+// each cluster is drawn with the first face of the font's chain that has it (FontChain). The
+// label's box starts at its left edge whatever the line's direction and is as wide as the text
+// advances; the ink may reach beyond it (the dots under Arabic letters), and a new text clears
+// all the ink of the one before. Only what can be seen is drawn: text beyond the visible area
+// (the window) is left out.
 class TextLabel : public Control
 {
 public:
@@ -41,20 +44,23 @@ public:
     // Whether a font file was read, and the family of the chain's first face.
     bool fontLoaded() const { return m_chain != nullptr; }
     const std::string& fontFamily() const { return m_loadedFamily; }
+    // Where the text's ink is, in window pixels; empty when it shows none.
+    SDL_Rect inkBox() const;
 
     void draw(SDL_Surface& target, const SDL_Rect& area) const override;
 
 private:
     struct Line
     {
-        std::string text; // the part of the line that can be seen
+        TextLine laidOut;
         int y = 0; // from the label's top
+        int visibleWidth = 0; // how much of it can be seen, in pixels from its left end
     };
 
     FontChain& loadedFont();
     void closeFont();
     void layOut();
-    void renderLines() const;
+    void renderLines();
 
     std::string m_text;
     LabelFont m_font;
@@ -65,8 +71,7 @@ private:
     std::unique_ptr<FontChain> m_chain;
     std::string m_loadedFamily;
     std::vector<Line> m_lines;
-    mutable std::vector<SurfacePtr> m_rendered; // one per line, made when first drawn
-    mutable bool m_renderedValid = false;
+    std::vector<FontChain::Drawing> m_rendered; // one per line
 };
 
 } // namespace kimbo

@@ -36,13 +36,12 @@ const std::vector<ShippedFile>& shippedFiles()
         {System::Linux, "libvorbisfile.so.3", "libvorbisfile.so.3", false},
         {System::Linux, "libogg.so.0", "libogg.so.0", false},
         {System::Linux, "libSDL2-2.0.so.0", "libSDL2-2.0.so.0", false},
-        {System::Linux, "libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0", false},
         {System::Linux, "KimboApp", "KimboApp", true},
         {System::Windows, "vorbis.dll", "vorbis.dll", false},
         {System::Windows, "vorbisfile.dll", "vorbisfile.dll", false},
         {System::Windows, "ogg.dll", "ogg.dll", false},
         {System::Windows, "SDL2.dll", "SDL2.dll", false},
-        {System::Windows, "SDL2_ttf.dll", "SDL2_ttf.dll", false},
+        {System::Windows, "KimboText.dll", "KimboText.dll", false},
         {System::Windows, "Kimbo.dll", "KimboApp.exe", true},
     };
     return files;

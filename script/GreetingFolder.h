@@ -38,7 +38,7 @@ struct ShippedFile
 };
 
 // Every system's files, in the order the maker copies them: for each system the libraries its
-// player loads (the three codec libraries, SDL2 and SDL2_ttf), then its player program. The
+// player loads (the three codec libraries, SDL2 and on Windows the text engine), then its player program. The
 // names of the systems do not collide: one folder plays on either.
 const std::vector<ShippedFile>& shippedFiles();
 // The player program of `system`: its name beside the maker and in the greeting folder.

@@ -42,3 +42,38 @@ build_once() {
   rm -rf "$work"
   trap - EXIT
 }
+
+# The text engine's libraries, cut to what the greeting draws, shared by the Windows and web
+# recipes. FreeType keeps the font formats a greeting carries (TrueType and CFF outlines, and
+# the colour bitmaps of emoji faces, which are PNG pictures); the other drivers, the hinters,
+# the TrueType interpreter (the player draws its glyphs unhinted, placed where HarfBuzz puts
+# them) and the table of Adobe's glyph names (the faces a greeting draws with map characters
+# through their own tables) would take room in every greeting.
+trim_freetype() { # the unpacked source folder
+  sed -i -E '/(t1_driver|t1cid_driver|pfr_driver|t42_driver|winfnt_driver|pcf_driver|bdf_driver|sdf_renderer|svg_renderer|autofit_module|pshinter_module|ft_raster1_renderer)_class/d' \
+    "$1/include/freetype/config/ftmodule.h"
+  sed -i -E 's|^#define (TT_CONFIG_OPTION_BYTECODE_INTERPRETER\|TT_CONFIG_OPTION_SUBPIXEL_HINTING\|FT_CONFIG_OPTION_ADOBE_GLYPH_LIST)\b.*|/* & */|' \
+    "$1/include/freetype/config/ftoption.h"
+}
+# The engine's functions the player calls, as text/FontEngine.h lists them.
+engine_functions() {
+  sed -n -E 's/^ *F\(([A-Za-z0-9_]+)\).*/\1/p' "$kimbo_scripts/../text/FontEngine.h"
+}
+# HarfBuzz without the Apple layout tables, the old fallback shapers and the debugging aids.
+harfbuzz_flags="-DHB_MINI -DHB_NO_CFF -DHB_NO_BITMAP -DHB_NO_COLOR -DHB_NO_HINTING -DHB_NO_NAME -DHB_NO_VERTICAL -DHB_NO_VAR -DHB_NO_FACE_COLLECT_UNICODES -DHB_NO_METRICS -DHB_NO_OT_SHAPE_FRACTIONS -DHB_NO_BUFFER_MESSAGE -DHB_NO_BUFFER_SERIALIZE -DHB_NO_BUFFER_VERIFY -DHB_NO_MATH -DHB_NO_META -DHB_NO_LAYOUT_COLLECT_GLYPHS -DHB_NO_LAYOUT_UNUSED -DHB_NO_OT_FONT_GLYPH_NAMES -DHB_NO_DRAW -DHB_NO_STYLE -DHB_NO_SUBSET_LAYOUT -DHB_NO_ERRNO -DHB_NO_GETENV -DHB_NO_SETLOCALE"
+# FriBidi's library sources (its Unicode tables come generated in the source package) and the
+# two headers its build would write.
+fribidi_sources() { # the unpacked source folder; prints the C files
+  local dir=$1
+  printf '#define HAVE_STDLIB_H 1\n#define HAVE_STRING_H 1\n#define HAVE_STRINGIZE 1\n#define STDC_HEADERS 1\n' \
+    >"$dir/lib/config.h"
+  sed -e 's/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//' \
+    -e 's/@FRIBIDI_VERSION@/1.0.8/; s/@FRIBIDI_MAJOR_VERSION@/1/; s/@FRIBIDI_MINOR_VERSION@/0/' \
+    -e 's/@FRIBIDI_MICRO_VERSION@/8/; s/@FRIBIDI_INTERFACE_VERSION@/4/g; s/@SIZEOF_INT@/4/' \
+    -e 's/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//' "$dir/lib/fribidi-config.h.in" >"$dir/lib/fribidi-config.h"
+  (cd "$dir/lib" && ls fribidi*.c)
+}
+install_fribidi_headers() { # the unpacked source folder, the install prefix
+  mkdir -p "$2/include/fribidi"
+  cp "$1"/lib/fribidi*.h "$2/include/fribidi/"
+}

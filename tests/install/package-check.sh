@@ -26,7 +26,7 @@ for dep in libqt6widgets6 libc6; do
   grep -q "$dep" <<< "$depends" || fail "Depends lacks $dep: $depends"
 done
 # The libraries the package carries for the greetings are not asked of the system.
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libvorbis0a libvorbisfile3 libogg0; do
+for dep in libsdl2-2.0-0 libvorbis0a libvorbisfile3 libogg0; do
   ! grep -q "$dep " <<< "$depends, " || fail "Depends asks for the carried $dep: $depends"
 done
 # Unpacked, the package is a working install: the player finds its libraries beside it.

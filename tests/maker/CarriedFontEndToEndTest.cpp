@@ -14,7 +14,8 @@
 #include <QImage>
 #include <QSpinBox>
 
-#include <SDL_ttf.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <set>
@@ -66,8 +67,8 @@ Mask limeText(const QImage& window)
     return mask;
 }
 
-// `text` drawn by SDL2_ttf from the font file, as the player's label places it: at the line's
-// corner, at the player's size (points at 96 dots per inch), thickened when `thicken`.
+// `text` drawn from the font file alone, as the player's label places it: at the line's corner,
+// at the player's size (points at 96 dots per inch), thickened when `thicken`.
 Mask rendered(const std::string& fontFile, const QString& text, bool thicken, int windowW,
               int windowH)
 {
@@ -75,30 +76,31 @@ Mask rendered(const std::string& fontFile, const QString& text, bool thicken, in
     mask.w = windowW;
     mask.h = windowH;
     mask.on.resize(std::size_t(mask.w * mask.h));
-    TTF_Init();
-    TTF_Font* font = TTF_OpenFontDPI(fontFile.c_str(), Points, 96, 96);
-    EXPECT_NE(font, nullptr) << fontFile;
-    if (font) {
-        TTF_SetFontStyle(font, thicken ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        SDL_Surface* picture =
-            TTF_RenderUTF8_Blended(font, text.toUtf8().constData(), SDL_Color{0, 255, 0, 255});
-        if (picture) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-            for (int y = 0; y < argb->h; ++y)
-                for (int x = 0; x < argb->w; ++x) {
-                    const auto* row =
-                        static_cast<const Uint32*>(argb->pixels) + y * argb->pitch / 4;
-                    const int wx = PlayerScreen::LineLeft + x;
-                    const int wy = PlayerScreen::LineTop + y;
-                    if (wx < mask.w && wy < mask.h)
-                        mask.on[std::size_t(wy * mask.w + wx)] = (row[x] >> 24) > 127;
-                }
-            SDL_FreeSurface(argb);
-            SDL_FreeSurface(picture);
-        }
-        TTF_CloseFont(font);
+    // The file as the only font a greeting carries, in a weight it does not have by itself
+    // when it is to be thickened.
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(QString::fromLatin1(GreetingFolder::CarriedFontNames[0]));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(fontFile), copy)) << fontFile;
+    LabelFont font;
+    font.setPointSize(Points);
+    font.bold = thicken;
+    font.carriedFolder = folder.path().toStdString();
+    FontChain chain(font, 1);
+    EXPECT_EQ(chain.face(0).path, copy.toStdString());
+    const std::string line = text.toStdString();
+    if (thicken && chain.face(0).bold)
+        ADD_FAILURE() << "the file is bold by itself: it would not be thickened";
+    const FontChain::Drawing drawing = chain.render(chain.layOut(line), SDL_Color{0, 255, 0, 255});
+    if (SDL_Surface* argb = drawing.picture.get()) {
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                const auto* row = static_cast<const Uint32*>(argb->pixels) + y * argb->pitch / 4;
+                const int wx = PlayerScreen::LineLeft + drawing.place.x + x;
+                const int wy = PlayerScreen::LineTop + drawing.place.y + y;
+                if (wx >= 0 && wy >= 0 && wx < mask.w && wy < mask.h)
+                    mask.on[std::size_t(wy * mask.w + wx)] = (row[x] >> 24) > 127;
+            }
     }
-    TTF_Quit();
     return mask;
 }
 

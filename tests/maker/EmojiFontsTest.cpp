@@ -134,7 +134,7 @@ TEST(CarriedEmoji, ThePlayerDrawsThemFromTheCarriedCopyBeforeAnyFaceOfTheDesktop
     EXPECT_EQ(std::filesystem::path(face.path).filename(),
               std::string(GreetingFolder::CarriedFontNames[1]));
 
-    const SurfacePtr drawn = chain.render(chain.runs("Hi " + Cake), {255, 255, 255, 255});
+    const SurfacePtr drawn = chain.render(chain.layOut("Hi " + Cake), {255, 255, 255, 255}).picture;
     ASSERT_TRUE(drawn);
     const SurfacePtr argb(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     int colourful = 0;

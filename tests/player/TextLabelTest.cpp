@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 using kimbo::FontFace;
 using kimbo::LabelFont;
@@ -146,4 +146,43 @@ TEST_F(TextLabelTest, HugeTextsAreMeasuredAndDrawnOnlyAsFarAsTheyCanBeSeen)
     EXPECT_GT(label.geometry().h, 284);
     const kimbo::SurfacePtr picture = kimbo::test::filledSurface(375, 284, rgb(0, 0, 0));
     label.draw(*picture, {0, 0, 375, 284});
+}
+
+// A new line clears all the ink of the one before, also where it reached beyond the label's
+// box (marks stacked under Arabic letters): the window redraws what the label asks for, and
+// what it then shows is the new line alone.
+TEST_F(TextLabelTest, ANewLineClearsTheWholeInkOfTheLineBefore)
+{
+    std::vector<SDL_Rect> asked;
+    label.setRepaint([&](const SDL_Rect& area) { asked.push_back(area); });
+    label.setColor({255, 255, 255, 255});
+    const SDL_Rect window{0, 0, 375, 284};
+    const kimbo::SurfacePtr screen = kimbo::test::filledSurface(375, 284, rgb(0, 0, 0));
+    const auto redraw = [&](const SDL_Rect& area) {
+        SDL_Rect clipped;
+        if (!kimbo::intersect(area, window, clipped))
+            return;
+        SDL_FillRect(screen.get(), &clipped, 0xFF000000);
+        label.draw(*screen, clipped);
+    };
+    // Jeem with five kasras under it, and a hamza under an alef: ink far below the box.
+    label.setText("\u062C\u0650\u0650\u0650\u0650\u0650 \u0625\u0650\u0650\u0650");
+    const SDL_Rect box = label.geometry();
+    const SDL_Rect ink = label.inkBox();
+    ASSERT_GT(ink.y + ink.h, box.y + box.h) << "the marks reach below the box";
+    for (const SDL_Rect& area : asked)
+        redraw(area);
+    ASSERT_GT(lightPixels(*screen, {0, box.y + box.h, 375, 284 - box.y - box.h}), 0);
+
+    asked.clear();
+    label.setText("Hi");
+    for (const SDL_Rect& area : asked)
+        redraw(area);
+    const kimbo::SurfacePtr fresh = kimbo::test::filledSurface(375, 284, rgb(0, 0, 0));
+    label.draw(*fresh, window);
+    int differing = 0;
+    for (int y = 0; y < 284; ++y)
+        for (int x = 0; x < 375; ++x)
+            differing += argbAt(*screen, x, y) != argbAt(*fresh, x, y);
+    EXPECT_EQ(differing, 0) << "pixels of the old line are left on the screen";
 }

@@ -24,13 +24,12 @@ TEST(GreetingFolder, ShipsEachSystemsLibrariesThenItsPlayerInCopyOrder)
         {System::Linux, "libvorbisfile.so.3", "libvorbisfile.so.3"},
         {System::Linux, "libogg.so.0", "libogg.so.0"},
         {System::Linux, "libSDL2-2.0.so.0", "libSDL2-2.0.so.0"},
-        {System::Linux, "libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0"},
         {System::Linux, "KimboApp", "KimboApp"},
         {System::Windows, "vorbis.dll", "vorbis.dll"},
         {System::Windows, "vorbisfile.dll", "vorbisfile.dll"},
         {System::Windows, "ogg.dll", "ogg.dll"},
         {System::Windows, "SDL2.dll", "SDL2.dll"},
-        {System::Windows, "SDL2_ttf.dll", "SDL2_ttf.dll"},
+        {System::Windows, "KimboText.dll", "KimboText.dll"},
         {System::Windows, "Kimbo.dll", "KimboApp.exe"},
     };
     ASSERT_EQ(files.size(), rows.size());
@@ -43,12 +42,12 @@ TEST(GreetingFolder, ShipsEachSystemsLibrariesThenItsPlayerInCopyOrder)
             i + 1 == files.size() || files[i + 1].system != files[i].system;
         EXPECT_EQ(files[i].executable, lastOfItsSystem) << files[i].source;
     }
-    EXPECT_EQ(&playerProgram(System::Linux), &files[5]);
+    EXPECT_EQ(&playerProgram(System::Linux), &files[4]);
     EXPECT_EQ(&playerProgram(System::Windows), &files.back());
 #ifdef _WIN32
     EXPECT_EQ(&playerProgram(), &files.back());
 #else
-    EXPECT_EQ(&playerProgram(), &files[5]);
+    EXPECT_EQ(&playerProgram(), &files[4]);
 #endif
     // One folder holds both: no two files share a name there.
     std::set<std::string> targets;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using kimbo::FontChain;
@@ -117,21 +118,28 @@ TEST(FontChainRuns, ALineOfSeveralFacesIsDrawnRunByRun)
     font.setPointSize(14);
     FontChain chain(font, 1);
     const std::string line = "Hi \xE4\xB8\xAD\xE6\x96\x87!"; // "Hi 中文!"
-    const std::vector<FontChain::Run> runs = chain.runs(line);
+    const kimbo::TextLine laidOut = chain.layOut(line);
+    const std::vector<kimbo::TextRun>& runs = laidOut.runs;
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].text, "Hi ");
-    EXPECT_EQ(runs[1].text, "\xE4\xB8\xAD\xE6\x96\x87");
-    EXPECT_EQ(runs[2].text, "!");
+    const auto textOf = [&](const kimbo::TextRun& run) {
+        return line.substr(run.begin, run.end - run.begin);
+    };
+    EXPECT_EQ(textOf(runs[0]), "Hi ");
+    EXPECT_EQ(textOf(runs[1]), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(textOf(runs[2]), "!");
     EXPECT_EQ(chain.face(runs[0].face).family, Serif);
     EXPECT_EQ(chain.face(runs[1].face).family, Cjk);
     EXPECT_EQ(runs[2].face, runs[0].face);
 
-    const kimbo::SurfacePtr drawn = chain.render(runs, {255, 255, 255, 255});
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->w, chain.width(line));
-    EXPECT_GE(drawn->h, chain.metrics({}).height);
+    const kimbo::FontChain::Drawing drawing = chain.render(laidOut, {255, 255, 255, 255});
+    ASSERT_TRUE(drawing.picture);
+    const SDL_Surface* drawn = drawing.picture.get();
+    // The ink starts near the pen's start and ends near its end.
+    EXPECT_LE(std::abs(drawing.place.x), 2);
+    EXPECT_LE(std::abs(drawing.place.x + drawing.place.w - chain.width(line)), 3);
+    EXPECT_LE(drawing.place.h, chain.metrics(laidOut).height);
     // Each run's own part of the picture holds its letters.
-    const int first = chain.width("Hi ");
+    const int first = chain.width("Hi ") - drawing.place.x;
     const int second = chain.width("\xE4\xB8\xAD\xE6\x96\x87");
     const auto inked = [&](int from, int to) {
         int count = 0;

@@ -37,10 +37,10 @@ TEST(SharedLibrary, AMissingLibraryIsNamedInTheLoadersMessage)
 
 TEST(SharedLibrary, AMissingFunctionIsNamed)
 {
-    const SharedLibrary fontEngine("libSDL2_ttf-2.0.so.0", SharedLibrary::Place::Carried);
+    const SharedLibrary fribidi("libfribidi.so.0", SharedLibrary::Place::System);
     void (*function)() = nullptr;
-    const std::string message = failureOf([&] { fontEngine.resolve(function, "TTF_NoSuchThing"); });
-    EXPECT_EQ(message, "libSDL2_ttf-2.0.so.0 lacks TTF_NoSuchThing");
+    const std::string message = failureOf([&] { fribidi.resolve(function, "fribidi_no_such_thing"); });
+    EXPECT_EQ(message, "libfribidi.so.0 lacks fribidi_no_such_thing");
     EXPECT_EQ(function, nullptr);
 }
 
@@ -48,8 +48,9 @@ TEST(FontEngine, EveryFunctionIsThere)
 {
     const kimbo::FontEngine& engine = kimbo::fontEngine();
 #define KIMBO_EXPECT_FUNCTION(name) EXPECT_NE(engine.name, nullptr) << #name;
-    KIMBO_FONT_ENGINE_FUNCTIONS(KIMBO_EXPECT_FUNCTION)
+    KIMBO_FREETYPE_FUNCTIONS(KIMBO_EXPECT_FUNCTION)
+    KIMBO_HARFBUZZ_FUNCTIONS(KIMBO_EXPECT_FUNCTION)
+    KIMBO_FRIBIDI_FUNCTIONS(KIMBO_EXPECT_FUNCTION)
 #undef KIMBO_EXPECT_FUNCTION
-    ASSERT_EQ(engine.Init(), 0);
-    engine.Quit();
+    EXPECT_NE(engine.library, nullptr);
 }

@@ -258,19 +258,19 @@ std::optional<FontFace> faceOfFile(const std::string& path, int index)
 {
     // Without a catalogue the font engine reads the face's own names (it is started by the
     // chain of faces that asks).
-    TTF_Font* ttf = fontEngine().OpenFontIndex(path.c_str(), 12, index);
-    if (!ttf)
+    const FontEngine& engine = fontEngine();
+    FT_Face ft = nullptr;
+    if (engine.FT_New_Face(engine.library, path.c_str(), index, &ft) != 0)
         return std::nullopt;
     FontFace face;
     face.path = path;
     face.index = index;
-    if (const char* family = fontEngine().FontFaceFamilyName(ttf))
-        face.family = family;
-    const std::string style =
-        fontEngine().FontFaceStyleName(ttf) ? fontEngine().FontFaceStyleName(ttf) : "";
+    if (ft->family_name)
+        face.family = ft->family_name;
+    const std::string style = ft->style_name ? ft->style_name : "";
     face.bold = style.find("Bold") != std::string::npos || style.find("Black") != std::string::npos
         || style.find("Heavy") != std::string::npos;
-    fontEngine().CloseFont(ttf);
+    engine.FT_Done_Face(ft);
     return face;
 }
 

@@ -1,0 +1,80 @@
+// The font engine, loaded on first use on the desktop and linked in on the web.
+#include "FontEngine.h"
+
+#ifndef __EMSCRIPTEN__
+#include "SharedLibrary.h"
+#endif
+
+#include <stdexcept>
+
+namespace kimbo {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+FontEngine linkedEngine()
+{
+    FontEngine engine;
+#define KIMBO_FONT_ENGINE_LINK(name) engine.name = &::name;
+    KIMBO_FREETYPE_FUNCTIONS(KIMBO_FONT_ENGINE_LINK)
+    KIMBO_HARFBUZZ_FUNCTIONS(KIMBO_FONT_ENGINE_LINK)
+    KIMBO_FRIBIDI_FUNCTIONS(KIMBO_FONT_ENGINE_LINK)
+#undef KIMBO_FONT_ENGINE_LINK
+    return engine;
+}
+#else
+// The engine's files: one library carried beside the Windows player; on Linux every desktop
+// has them.
+#ifdef _WIN32
+constexpr const char* FreeTypeFile = "KimboText.dll";
+constexpr const char* HarfBuzzFile = FreeTypeFile;
+constexpr const char* FriBidiFile = FreeTypeFile;
+constexpr SharedLibrary::Place EnginePlace = SharedLibrary::Place::Carried;
+#else
+constexpr const char* FreeTypeFile = "libfreetype.so.6";
+constexpr const char* HarfBuzzFile = "libharfbuzz.so.0";
+constexpr const char* FriBidiFile = "libfribidi.so.0";
+constexpr SharedLibrary::Place EnginePlace = SharedLibrary::Place::System;
+#endif
+
+FontEngine loadedEngine()
+{
+    static const SharedLibrary freetype(FreeTypeFile, EnginePlace);
+    static const SharedLibrary harfbuzz(HarfBuzzFile, EnginePlace);
+    static const SharedLibrary fribidi(FriBidiFile, EnginePlace);
+    FontEngine engine;
+#define KIMBO_FONT_ENGINE_LOAD_FREETYPE(name) freetype.resolve(engine.name, #name);
+#define KIMBO_FONT_ENGINE_LOAD_HARFBUZZ(name) harfbuzz.resolve(engine.name, #name);
+#define KIMBO_FONT_ENGINE_LOAD_FRIBIDI(name) fribidi.resolve(engine.name, #name);
+    KIMBO_FREETYPE_FUNCTIONS(KIMBO_FONT_ENGINE_LOAD_FREETYPE)
+    KIMBO_HARFBUZZ_FUNCTIONS(KIMBO_FONT_ENGINE_LOAD_HARFBUZZ)
+    KIMBO_FRIBIDI_FUNCTIONS(KIMBO_FONT_ENGINE_LOAD_FRIBIDI)
+#undef KIMBO_FONT_ENGINE_LOAD_FREETYPE
+#undef KIMBO_FONT_ENGINE_LOAD_HARFBUZZ
+#undef KIMBO_FONT_ENGINE_LOAD_FRIBIDI
+    return engine;
+}
+#endif
+
+FontEngine startedEngine()
+{
+#ifdef __EMSCRIPTEN__
+    FontEngine engine = linkedEngine();
+#else
+    FontEngine engine = loadedEngine();
+#endif
+    if (engine.FT_Init_FreeType(&engine.library) != 0)
+        throw std::runtime_error("Cannot start the font engine");
+    return engine;
+}
+
+} // namespace
+
+const FontEngine& fontEngine()
+{
+    // Made once, by the first caller; a load that throws is tried again by the next.
+    static const FontEngine engine = startedEngine();
+    return engine;
+}
+
+} // namespace kimbo
