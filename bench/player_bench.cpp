@@ -531,18 +531,24 @@ int main(int argc, char** argv)
     line("playing peak   KimboApp / mpv", "playing KimboApp", "playing mpv", &Usage::peakMB, 0.25);
     line("Wine start-up  KimboApp / minimal SDL window", "Wine KimboApp", "Wine minimal SDL",
          &Usage::seconds, 1.15);
-    // The greeting folder as the friend receives it, without the song: each system's files.
+    // The greeting folder as the friend receives it, without the song: each system's files,
+    // one by one, in MB of 1,048,576 bytes.
+    constexpr double MB = 1024.0 * 1024.0;
     for (const auto& [system, name, goal] :
          {std::tuple{kimbo::GreetingFolder::System::Linux, "greeting folder's Linux files", 3.0},
           std::tuple{kimbo::GreetingFolder::System::Windows, "greeting folder's Windows files",
                      4.0}}) {
         std::uintmax_t folderBytes = 0;
         for (const auto& file : kimbo::GreetingFolder::shippedFiles()) {
-            if (file.system == system)
-                folderBytes += fs::file_size(fs::path(KIMBO_BIN_DIR) / file.source);
+            if (file.system != system)
+                continue;
+            const std::uintmax_t bytes = fs::file_size(fs::path(KIMBO_BIN_DIR) / file.source);
+            std::printf("  %-42s %10ju bytes\n", file.target.c_str(), bytes);
+            folderBytes += bytes;
         }
-        std::printf("%-44s %5.2f MB (goal <= %.0f MB)%s\n", name, double(folderBytes) / 1e6, goal,
-                    double(folderBytes) > goal * 1e6 ? "  NOT MET" : "");
+        std::printf("%-44s %5.2f MB, %ju bytes (goal <= %.0f MB, %.0f bytes)%s\n", name,
+                    double(folderBytes) / MB, folderBytes, goal, goal * MB,
+                    double(folderBytes) > goal * MB ? "  NOT MET" : "");
     }
     if (!baselinePlayer().empty()) {
         std::printf("baseline: start-up time / minimal SDL %.2f, peak / minimal SDL %.2f, "

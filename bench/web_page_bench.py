@@ -1,9 +1,11 @@
-"""The greeting's web page: its size without a song (goal: at most 1.5 MB, the 2x art included), and the time from
+"""The greeting's web page: its size without a song (goal: at most 1.2 MB of 1,048,576 bytes, the 2x art
+included), with the parts it is made of, and the time from
 navigation to its first frame (goals: at most 1 s, and at most twice that of a blank SDL page of
 the same build), the median of several loads of each, the two pages loaded in turn."""
 import argparse
 import os
 import pathlib
+import re
 import statistics
 import sys
 
@@ -25,9 +27,19 @@ FIRST_FRAME = r"""
 })();
 """
 
-SIZE_GOAL = 1.5e6
+SIZE_GOAL = 1.2 * 1024 * 1024
 TIME_GOAL_MS = 1000
 RATIO_GOAL = 2.0
+
+
+def page_parts(page):
+    """The page template's parts: the packed program's two files (the text of their pieces) and the
+    rest."""
+    parts = {"packed WebAssembly": 0, "packed script": 0}
+    for call, piece in re.findall(r'kimboPlayer\.(wasm|script)\("([^"]*)"\)', page):
+        parts["packed WebAssembly" if call == "wasm" else "packed script"] += len(piece)
+    parts["the rest"] = len(page.encode()) - sum(parts.values())
+    return parts.items()
 
 
 def first_frame_ms(browser, url):
@@ -47,6 +59,8 @@ def main():
     template = pathlib.Path(args.maker_folder, "kimbo-page.html")
     size = page.stat().st_size
     print(f"page template:          {template.stat().st_size:>10,} bytes")
+    for name, length in page_parts(template.read_text()):
+        print(f"  {name:<22}{length:>10,} bytes")
     print(f"greeting page, no song: {size:>10,} bytes (goal {SIZE_GOAL:,.0f}): "
           + ("met" if size <= SIZE_GOAL else "MISSED"))
 
