@@ -48,12 +48,19 @@ build_once() {
 # the colour bitmaps of emoji faces, which are PNG pictures); the other drivers, the hinters,
 # the TrueType interpreter (the player draws its glyphs unhinted, placed where HarfBuzz puts
 # them) and the table of Adobe's glyph names (the faces a greeting draws with map characters
-# through their own tables) would take room in every greeting.
+# through their own tables) would take room in every greeting. So would the readers of what a
+# greeting's faces never are or hold: compressed (.Z) font files, Mac resource forks, glyphs
+# handed in one by one by a caller and the BDF properties table.
 trim_freetype() { # the unpacked source folder
   sed -i -E '/(t1_driver|t1cid_driver|pfr_driver|t42_driver|winfnt_driver|pcf_driver|bdf_driver|sdf_renderer|svg_renderer|autofit_module|pshinter_module|ft_raster1_renderer)_class/d' \
     "$1/include/freetype/config/ftmodule.h"
-  sed -i -E 's|^#define (TT_CONFIG_OPTION_BYTECODE_INTERPRETER\|TT_CONFIG_OPTION_SUBPIXEL_HINTING\|FT_CONFIG_OPTION_ADOBE_GLYPH_LIST)\b.*|/* & */|' \
+  sed -i -E 's|^#define (TT_CONFIG_OPTION_BYTECODE_INTERPRETER\|TT_CONFIG_OPTION_SUBPIXEL_HINTING\|FT_CONFIG_OPTION_ADOBE_GLYPH_LIST\|FT_CONFIG_OPTION_USE_LZW\|FT_CONFIG_OPTION_MAC_FONTS\|FT_CONFIG_OPTION_INCREMENTAL\|TT_CONFIG_OPTION_BDF)\b.*|/* & */|' \
     "$1/include/freetype/config/ftoption.h"
+}
+# libpng as the players use it: reading alone (a picture is never written), without the
+# simplified reading interface (the players and FreeType read row by row).
+png_read_only() { # the file of libpng's configuration options to write
+  printf 'option WRITE off\noption SIMPLIFIED_READ off\n' >"$1"
 }
 # The engine's functions the player calls, as text/FontEngine.h lists them.
 engine_functions() {
