@@ -33,11 +33,12 @@ RATIO_GOAL = 2.0
 
 
 def page_parts(page):
-    """The page template's parts: the packed program's two files (the text of their pieces) and the
-    rest."""
+    """The page template's parts: the packed program's two files (the text of their pieces, in bytes
+    of UTF-8) and the rest."""
     parts = {"packed WebAssembly": 0, "packed script": 0}
-    for call, piece in re.findall(r'kimboPlayer\.(wasm|script)\("([^"]*)"\)', page):
-        parts["packed WebAssembly" if call == "wasm" else "packed script"] += len(piece)
+    pieces = r'<script type="text/x-kimbo-bytes">(.*?)</script><script>kimboPlayer\.(wasm|script)\(\)'
+    for piece, call in re.findall(pieces, page, re.DOTALL):
+        parts["packed WebAssembly" if call == "wasm" else "packed script"] += len(piece.encode())
     parts["the rest"] = len(page.encode()) - sum(parts.values())
     return parts.items()
 
@@ -59,7 +60,7 @@ def main():
     template = pathlib.Path(args.maker_folder, "kimbo-page.html")
     size = page.stat().st_size
     print(f"page template:          {template.stat().st_size:>10,} bytes")
-    for name, length in page_parts(template.read_text()):
+    for name, length in page_parts(template.read_text(encoding="utf-8")):
         print(f"  {name:<22}{length:>10,} bytes")
     print(f"greeting page, no song: {size:>10,} bytes (goal {SIZE_GOAL:,.0f}): "
           + ("met" if size <= SIZE_GOAL else "MISSED"))

@@ -8,6 +8,9 @@
 # autoResumeAudioContext; neither is kept unless asked for (their names, with the $ of
 # JavaScript library functions, are read from a file, out of the reach of the shell).
 function(kimbo_web_page target frame output)
+  get_filename_component(work ${output} NAME_WE)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${work}-packed)
+  file(MAKE_DIRECTORY ${work})
   set_target_properties(${target} PROPERTIES SUFFIX .js)
   target_link_options(${target} PRIVATE
     -Oz -fexceptions
@@ -18,15 +21,31 @@ function(kimbo_web_page target frame output)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DPAGE=${frame} -DSCRIPT=$<TARGET_FILE:${target}>
       -DWASM=$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
-      -DUNPACK=${KIMBO_WEB_DIR}/unpack-player.js -DOUTPUT=${output}
+      -DREADER=${KIMBO_WEB_DIR}/script-bytes.js -DREADER_PROGRAM=${KIMBO_WEB_DIR}/script-bytes.wat
+      -DUNPACK=${KIMBO_WEB_DIR}/unpack-player.js
+      -DPIECES=${KIMBO_PAGE_PIECES} -DWORK=${work} -DOUTPUT=${output}
       -P ${KIMBO_WEB_DIR}/make_page_template.cmake
     DEPENDS ${target} ${frame} ${KIMBO_WEB_DIR}/make_page_template.cmake
-      ${KIMBO_WEB_DIR}/unpack-player.js
+      ${KIMBO_WEB_DIR}/script-bytes.js ${KIMBO_WEB_DIR}/script-bytes.wat
+      ${KIMBO_WEB_DIR}/unpack-player.js ${KIMBO_PAGE_PIECES}
     COMMENT "Laying ${target} into ${output}"
     VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${output})
 endfunction()
 set(KIMBO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# kimbo_page_pieces, which writes the packed program into the page's script pieces, runs here
+# while the page is laid: it is built for this machine, by its own compiler, not by Emscripten.
+find_program(KIMBO_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+set(KIMBO_PAGE_PIECES ${CMAKE_BINARY_DIR}/host/kimbo_page_pieces)
+add_custom_command(OUTPUT ${KIMBO_PAGE_PIECES}
+  COMMAND ${KIMBO_HOST_CXX} -std=c++20 -O2 -o ${KIMBO_PAGE_PIECES}
+    ${KIMBO_WEB_DIR}/page_pieces.cpp ${KIMBO_WEB_DIR}/ScriptBytes.cpp
+  DEPENDS ${KIMBO_WEB_DIR}/page_pieces.cpp ${KIMBO_WEB_DIR}/ScriptBytes.cpp
+    ${KIMBO_WEB_DIR}/ScriptBytes.h
+  COMMENT "Building kimbo_page_pieces for this machine"
+  VERBATIM)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host)
 
 add_executable(KimboApp main_web.cpp)
 target_link_libraries(KimboApp PRIVATE kimbo_player)

@@ -1,9 +1,8 @@
-// The player travels in the page packed (gzip, then base64) in pieces, each a call in a script
-// element of its own after this one: the browser reads many small scripts far faster than one
-// holding a single long string. Each piece is unpacked as soon as it is read. The program's
-// WebAssembly is compiled from the unpacked stream while the bytes arrive and the rest of the
-// page is still being read; its script is run once unpacked, and then takes the compiled
-// program (Module.instantiateWasm).
+// The player travels in the page packed (gzip, then as text that kimboBytes reads) in pieces
+// after this script, each the text of an element that is not run, then a call that reads it. Each piece is unpacked as soon as
+// it is read. The program's WebAssembly is compiled from the unpacked stream while the bytes
+// arrive and the rest of the page is still being read; its script is run once unpacked, and
+// then takes the compiled program (Module.instantiateWasm).
 var kimboPlayer = (function () {
   if (typeof DecompressionStream === 'undefined') {
     var note = 'This browser is too old to play the greeting: please open it in a newer one.';
@@ -11,23 +10,14 @@ var kimboPlayer = (function () {
     var nothing = function () {};
     return { wasm: nothing, script: nothing, end: nothing };
   }
-  function bytesOf(text) {
-    if (Uint8Array.fromBase64) {
-      return Uint8Array.fromBase64(text);
-    }
-    var packed = atob(text);
-    var bytes = new Uint8Array(packed.length);
-    for (var i = 0; i < packed.length; ++i) {
-      bytes[i] = packed.charCodeAt(i);
-    }
-    return bytes;
-  }
   // One packed file: its pieces go in, its unpacked bytes come out of `response`.
   function unpacker(type) {
     var unpack = new DecompressionStream('gzip');
     var writer = unpack.writable.getWriter();
     return {
-      add: function (text) { writer.write(bytesOf(text)); },
+      add: function () {
+        writer.write(kimboBytes(document.currentScript.previousElementSibling.text));
+      },
       end: function () { writer.close(); },
       response: new Response(unpack.readable, { headers: { 'Content-Type': type } })
     };
