@@ -26,6 +26,7 @@
 #include "SongCheck.h"
 #include "StatusPanel.h"
 #include "TextFileLoad.h"
+#include "TextSample.h"
 #include "VideoCommand.h"
 #include "ZaveMusic.h"
 #include "help_form.h"
@@ -58,6 +59,8 @@ constexpr int SongTimeInterval = 250;
 // The sample's own area: left of the Bold box and above the group box. A sample in a large
 // font is cut at its edges rather than laid over their captions.
 const QRect SampleArea(32, 8, 252, 38);
+// What the sample shows while no line is being typed.
+const QString SampleText = QStringLiteral("Simple Text");
 // Below the line list and the buttons, along the window's bottom edge.
 const QRect StatusArea(16, 385, 587, 14);
 // The lines measured at one turn of the event loop: a few tens of milliseconds.
@@ -117,13 +120,6 @@ QColor fromScriptColor(Color color, const QColor& current)
     if ((color & 0xFF000000) != 0)
         return current;
     return QColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
-}
-
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -216,18 +212,8 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::createTextControls()
 {
-    TextDemo = label(this, "TextDemo", QStringLiteral("Simple Text"), QRect(32, 8, 89, 19));
-    QFont sample(QStringLiteral("Tahoma"));
-    sample.setPixelSize(15);
-    sample.setBold(true);
-    TextDemo->setFont(sample);
-    // The greeting screen is black: the sample shows the text as it will stand there.
-    TextDemo->setAutoFillBackground(true);
-    QPalette samplePalette = TextDemo->palette();
-    samplePalette.setColor(QPalette::Window, Qt::black);
-    samplePalette.setColor(QPalette::WindowText, Qt::white);
-    TextDemo->setPalette(samplePalette);
-    fitSample();
+    TextDemo = new TextSample(SampleArea, this);
+    TextDemo->setObjectName(QStringLiteral("TextDemo"));
 
     BoldBox = new QCheckBox(QStringLiteral("Bold"), this);
     BoldBox->setObjectName(QStringLiteral("BoldBox"));
@@ -274,6 +260,9 @@ void TMainForm::createTextControls()
     StringSpeed->setRange(100, 60000);
     StringSpeed->setValue(1500);
     StringSpeed->setToolTip(QStringLiteral("1 Second = 1000 ms"));
+
+    TextDemo->setText(SampleText);
+    fitSample();
 }
 
 void TMainForm::createSongControls()
@@ -321,6 +310,10 @@ void TMainForm::createLineControls()
     StringLine = new QLineEdit(this);
     StringLine->setObjectName(QStringLiteral("StringLine"));
     StringLine->setGeometry(16, 184, 296, 21);
+    // The sample shows the line being typed, as the friend will see it.
+    connect(StringLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+        TextDemo->setText(text.isEmpty() ? SampleText : text);
+    });
 
     BitBtn2 = pictureButton(this, "BitBtn2", QStringLiteral("Add"),
                             buttonIcon(QStringLiteral("list-add"), QStringLiteral("add")),
@@ -399,8 +392,7 @@ void TMainForm::Button1Click()
     const QFont& font = choice->font;
     const QColor color = choice->color.value_or(TexColor->color());
     FName->setText(font.family());
-    TextDemo->setFont(font);
-    setTextColor(TextDemo, color);
+    TextDemo->setColor(color);
     fitSample();
     TexColor->setColor(color);
     if (font.pointSize() > 0)
@@ -417,26 +409,17 @@ void TMainForm::TexColorClick()
 
 void TMainForm::TexColorColorChanged()
 {
-    setTextColor(TextDemo, TexColor->color());
+    TextDemo->setColor(TexColor->color());
 }
 
 void TMainForm::TexSizeChange()
 {
-    QFont font = TextDemo->font();
-    font.setPointSize(TexSize->value());
-    TextDemo->setFont(font);
     fitSample();
     markCutLines();
 }
 
 void TMainForm::BoldBoxChange()
 {
-    QFont font = TextDemo->font();
-    font.setBold(BoldBox->isChecked());
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    TextDemo->setFont(font);
     fitSample();
     markCutLines();
 }
@@ -524,9 +507,6 @@ void TMainForm::showGreeting(const OpenedGreeting& opened)
     // The lines go first and come back last, measured once in the font they end in.
     TheStrings->clear();
     FName->setText(QString::fromStdString(settings.fontName));
-    QFont sample = TextDemo->font();
-    sample.setFamily(FName->text());
-    TextDemo->setFont(sample);
     TexColor->setColor(fromScriptColor(settings.fontColor, TexColor->color()));
     TexSize->setValue(int(settings.fontSize));
     BoldBox->setChecked(settings.bold);
@@ -581,9 +561,7 @@ void TMainForm::clearSelection()
 
 void TMainForm::fitSample()
 {
-    TextDemo->adjustSize();
-    const QSize wanted = TextDemo->size();
-    TextDemo->setGeometry(QRect(SampleArea.topLeft(), wanted.boundedTo(SampleArea.size())));
+    TextDemo->setLineFont(lineFont());
 }
 
 LabelFont TMainForm::lineFont() const

@@ -30,6 +30,7 @@ class TZaveMusicPlayer;
 class WaveOutBackend;
 struct GreetingSettings;
 class StatusPanel;
+class TextSample;
 struct LabelFont;
 struct OpenedGreeting;
 struct WrittenGreeting;
@@ -110,7 +111,7 @@ private:
     int selectedRow() const;
     void clearSelection();
     void setLineButtonsEnabled(bool enabled);
-    // The sample at its font's size, cut to its own area beside the Bold box.
+    // The sample in the font the player will draw the lines in.
     void fitSample();
     GreetingSettings currentSettings() const;
     // False, after telling the user why, when the greeting can't be made at all.
@@ -145,7 +146,7 @@ private:
     LineHistory* m_lineHistory = nullptr;
     bool m_endWithoutAsking = false;
 
-    QLabel* TextDemo;
+    TextSample* TextDemo;
     QCheckBox* BoldBox;
     QPushButton* BitBtn8;
     QGroupBox* GroupBox1;

@@ -3,6 +3,7 @@
 #include "MakerFixture.h"
 #include "MakerLinks.h"
 #include "MakerTestSongs.h"
+#include "TextSample.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,11 +21,9 @@ namespace {
 class MainFormTest : public MakerFixture
 {
 protected:
-    QFont sampleFont() const { return control<QLabel>("TextDemo")->font(); }
-    QColor sampleColor() const
-    {
-        return control<QLabel>("TextDemo")->palette().color(QPalette::WindowText);
-    }
+    // The font and colour the sample draws its line in, as the player will.
+    LabelFont sampleFont() const { return control<TextSample>("TextDemo")->lineFont(); }
+    QColor sampleColor() const { return control<TextSample>("TextDemo")->color(); }
     bool boldTicked() const { return control<QCheckBox>("BoldBox")->isChecked(); }
     QColor textColor() const { return control<ColorButton>("TexColor")->color(); }
 };
@@ -38,8 +37,9 @@ TEST_F(MainFormTest, StartsWithTheDesignsContentAndState)
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
 
     EXPECT_EQ(control<QLabel>("FName")->text(), "Tahoma");
-    EXPECT_EQ(control<QLabel>("TextDemo")->text(), "Simple Text");
-    EXPECT_TRUE(sampleFont().bold());
+    EXPECT_EQ(control<TextSample>("TextDemo")->text(), "Simple Text");
+    EXPECT_EQ(sampleFont().family, "Tahoma");
+    EXPECT_TRUE(sampleFont().bold);
     EXPECT_EQ(sampleColor(), QColor(Qt::white));
     EXPECT_EQ(textColor(), QColor(Qt::white));
     EXPECT_TRUE(boldTicked());
@@ -259,8 +259,8 @@ TEST_F(MainFormTest, TheChosenFontReachesNameSampleColourAndSize)
     click("Button1");
 
     EXPECT_EQ(control<QLabel>("FName")->text(), "Comic Sans MS");
-    EXPECT_EQ(sampleFont().family(), "Comic Sans MS");
-    EXPECT_EQ(sampleFont().pointSize(), 14);
+    EXPECT_EQ(sampleFont().family, "Comic Sans MS");
+    EXPECT_EQ(sampleFont().pointSize, 14);
     EXPECT_EQ(control<QSpinBox>("TexSize")->value(), 14);
     EXPECT_EQ(textColor(), QColor(255, 128, 0));
     EXPECT_EQ(sampleColor(), QColor(255, 128, 0));
@@ -290,22 +290,22 @@ TEST_F(MainFormTest, CancellingTheFontDialogChangesNothing)
     EXPECT_EQ(dialogs.asked, QStringList{"font"});
     EXPECT_EQ(control<QLabel>("FName")->text(), "Tahoma");
     EXPECT_EQ(control<QSpinBox>("TexSize")->value(), 11);
-    EXPECT_TRUE(sampleFont().bold());
+    EXPECT_TRUE(sampleFont().bold);
 }
 
 struct BoldItalicCase
 {
     const char* name;
     bool tickedBefore;
-    bool sampleBold;
-    bool sampleItalic;
 };
 
 class BoldItalicTest : public MainFormTest, public ::testing::WithParamInterface<BoldItalicCase>
 {
 };
 
-TEST_P(BoldItalicTest, ClearsBoldBoxAndTheSampleFollowsOnlyWhenTheBoxChanged)
+// The player draws no italic: whatever the box was before, the sample shows the lines as the
+// player will, plain.
+TEST_P(BoldItalicTest, ClearsBoldBoxAndTheSampleShowsTheLinesPlain)
 {
     control<QCheckBox>("BoldBox")->setChecked(GetParam().tickedBefore);
     QFont chosen(QStringLiteral("Verdana"), 12);
@@ -315,14 +315,14 @@ TEST_P(BoldItalicTest, ClearsBoldBoxAndTheSampleFollowsOnlyWhenTheBoxChanged)
     click("Button1");
 
     EXPECT_FALSE(boldTicked());
-    EXPECT_EQ(sampleFont().bold(), GetParam().sampleBold);
-    EXPECT_EQ(sampleFont().italic(), GetParam().sampleItalic);
-    EXPECT_EQ(sampleFont().family(), "Verdana");
+    EXPECT_FALSE(sampleFont().bold);
+    EXPECT_EQ(sampleFont().family, "Verdana");
+    EXPECT_EQ(sampleFont().pointSize, 12);
 }
 
 const BoldItalicCase kBoldItalicCases[] = {
-    {"TickedBeforeShowsPlain", true, false, false},
-    {"ClearedBeforeShowsBoldItalic", false, true, true},
+    {"TickedBefore", true},
+    {"ClearedBefore", false},
 };
 INSTANTIATE_TEST_SUITE_P(Font, BoldItalicTest, ::testing::ValuesIn(kBoldItalicCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -334,7 +334,7 @@ TEST_F(MainFormTest, AFontInTheSameColourDoesNotRunTheColourHandler)
     click("Button1");
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(sampleColor(), QColor(Qt::white));
-    EXPECT_EQ(sampleFont().family(), "Arial");
+    EXPECT_EQ(sampleFont().family, "Arial");
 }
 
 TEST_F(MainFormTest, TheColourButtonOpensOnItsColourAndTakesTheChoice)
@@ -353,19 +353,18 @@ TEST_F(MainFormTest, TheColourButtonOpensOnItsColourAndTakesTheChoice)
 TEST_F(MainFormTest, SizeAndBoldChangeOnlyTheSample)
 {
     control<QSpinBox>("TexSize")->setValue(20);
-    EXPECT_EQ(sampleFont().pointSize(), 20);
+    EXPECT_EQ(sampleFont().pointSize, 20);
 
     QFont styled(QStringLiteral("Verdana"), 20);
     styled.setItalic(true);
     styled.setUnderline(true);
     dialogs.font = FontChoice{styled, std::nullopt};
     click("Button1"); // plain italic: BoldBox goes from ticked to cleared
-    EXPECT_FALSE(sampleFont().italic());
-    EXPECT_FALSE(sampleFont().underline());
+    EXPECT_FALSE(sampleFont().bold);
+    EXPECT_EQ(sampleFont().family, "Verdana");
 
     control<QCheckBox>("BoldBox")->setChecked(true);
-    EXPECT_TRUE(sampleFont().bold());
-    EXPECT_FALSE(sampleFont().italic());
+    EXPECT_TRUE(sampleFont().bold);
     EXPECT_EQ(control<QLabel>("FName")->text(), "Verdana");
 }
 
