@@ -175,6 +175,14 @@ protected:
 
 void KimboAppEndToEnd::playToTheHug(int scale, const std::string& shotName)
 {
+    // Everything the shots are judged by is made before the program starts, and the shots are
+    // read from the X server itself (grab), in milliseconds: the shot that holds the first line
+    // is taken while the line is new, not seconds later when the hug may show (the line shows
+    // for two ticks before the hug).
+    const std::vector<SurfacePtr> bearWindows = kimbo::test::expectedWindows(
+        scale, *kimbo::PlayerArt::bear(scale, SDL_PIXELFORMAT_ARGB8888), 5);
+    const std::vector<SurfacePtr> hugWindows = kimbo::test::expectedWindows(
+        scale, *kimbo::PlayerArt::hug(scale, SDL_PIXELFORMAT_ARGB8888), 3);
     const std::string audio = elsewhere.filePath("audio.raw");
     startPlayer({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio,
                  "GDK_SCALE=" + std::to_string(scale)});
@@ -183,40 +191,45 @@ void KimboAppEndToEnd::playToTheHug(int scale, const std::string& shotName)
     const std::string id = waitForWindow(width);
     ASSERT_FALSE(id.empty()) << "the window never mapped: " << player->describe()
                              << runCommand({"xwininfo", "-root", "-tree"});
-    const SurfacePtr beforeTick = screenshot(file("before.png"));
+    const SDL_Rect place = placeOf(id, width, height);
+    SurfacePtr first;
+    EXPECT_TRUE(shotUntil(
+        place, first,
+        [&](const SDL_Surface& w) { return bestFrameDifference(scale, w, bearWindows) < 6.0; }))
+        << "no bear in the window; " << player->describe();
+
+    // The first line comes one tick after the window showed, the bear playing beside it: both
+    // in the first shot that holds the line.
+    SurfacePtr line;
+    EXPECT_TRUE(shotUntil(place, line,
+                          [&](const SDL_Surface& w) { return greenTextPixels(scale, w) > 50; }))
+        << "no line after " << msSince(startedAt) << " ms; " << player->describe();
+    const long long lineSeen = msSince(startedAt);
+    if (line) {
+        EXPECT_LT(bestFrameDifference(scale, *line, bearWindows), 6.0)
+            << "no bear beside the line in its first shot, read " << lineSeen
+            << " ms after the start"
+            << (lineSeen >= 3 * TickMs ? ", when the hug may have begun" : "");
+    }
 
     // Borderless, centred, in the outline of the skin.
     const std::string info = runCommand({"xwininfo", "-id", id, "-shape"});
     EXPECT_EQ(infoValue(info, "Height"), height) << info;
     EXPECT_NE(info.find("Window shape extents:"), std::string::npos) << info;
-    const SDL_Rect place = placeOf(id, width, height);
-    EXPECT_EQ(place.x, (beforeTick->w - width) / 2);
-    EXPECT_EQ(place.y, (beforeTick->h - height) / 2);
+    const std::string root = runCommand({"xwininfo", "-root"});
+    EXPECT_EQ(place.x, (infoValue(root, "Width") - width) / 2);
+    EXPECT_EQ(place.y, (infoValue(root, "Height") - height) / 2);
     EXPECT_EQ(runCommand({"xdotool", "getwindowname", id}), "Loving Kimbo Bear\n");
-
-    const SurfacePtr bearSheet = kimbo::PlayerArt::bear(scale, SDL_PIXELFORMAT_ARGB8888);
-    const SurfacePtr hugSheet = kimbo::PlayerArt::hug(scale, SDL_PIXELFORMAT_ARGB8888);
-    SurfacePtr first = cut(*beforeTick, place);
-    EXPECT_LT(bestFrameDifference(scale, *first, *bearSheet, 5), 6.0);
-
-    // The first line comes one tick after the window showed, the hug one tick after the last.
-    SurfacePtr line;
-    EXPECT_TRUE(shotUntil(place, line,
-                          [&](const SDL_Surface& w) { return greenTextPixels(scale, w) > 50; }))
-        << "no line after " << msSince(startedAt) << " ms; " << player->describe();
-    if (line) {
-        EXPECT_LT(bestFrameDifference(scale, *line, *bearSheet, 5), 6.0);
-    }
 
     SurfacePtr hugShot;
     EXPECT_TRUE(shotUntil(
         place, hugShot,
-        [&](const SDL_Surface& w) { return bestFrameDifference(scale, w, *hugSheet, 3) < 6.0; }))
+        [&](const SDL_Surface& w) { return bestFrameDifference(scale, w, hugWindows) < 6.0; }))
         << "no hug after " << msSince(startedAt) << " ms; " << player->describe();
     ASSERT_TRUE(hugShot);
     save(*hugShot, (fs::path(KIMBO_BIN_DIR).parent_path() / shotName).string());
     EXPECT_GE(msSince(startedAt), 3 * TickMs);
-    EXPECT_GT(bestFrameDifference(scale, *hugShot, *bearSheet, 5), 10.0);
+    EXPECT_GT(bestFrameDifference(scale, *hugShot, bearWindows), 10.0);
     EXPECT_GT(greenTextPixels(scale, *hugShot), 50 * scale * scale);
 
     // The song went to the sound output whole, from the greeting folder.
@@ -328,8 +341,9 @@ TEST_F(KimboAppEndToEnd, AReportBoxOpenWhenThePlayerIsEndedGoesWithIt)
     ASSERT_TRUE(player->waitForExit(5000)) << "SIGTERM did not end the program";
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     const auto allGone = [&] {
-        return reportBox().empty()
-            && std::all_of(helpers.begin(), helpers.end(), [](pid_t pid) { return processGone(pid); });
+        return reportBox().empty() && std::all_of(helpers.begin(), helpers.end(), [](pid_t pid) {
+                   return processGone(pid);
+               });
     };
     while (!allGone() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

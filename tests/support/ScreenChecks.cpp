@@ -7,8 +7,13 @@
 #include "SdlSurfaces.h"
 #include "TestSongs.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace kimbo::test {
@@ -38,11 +43,44 @@ bool shotUntil(ChildProcess& program, const SDL_Rect& place, SurfacePtr& shot,
 {
     const auto start = std::chrono::steady_clock::now();
     while (msSince(start) < milliseconds && program.running()) {
-        shot = cut(*screenshot(path), place);
+        shot = grab(place);
         if (seen(*shot))
             return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the shots' pace
     }
+    if (shot)
+        save(*shot, path);
     return false;
+}
+
+SurfacePtr grab(const SDL_Rect& place)
+{
+    // One connection for all the shots of a test program, as a screenshot tool would open.
+    static Display* const display = XOpenDisplay(nullptr);
+    SurfacePtr part = kimbo::makeSurface(place.w, place.h, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(part.get(), nullptr, 0xFF000000);
+    if (!display)
+        return part;
+    const Window root = DefaultRootWindow(display);
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    const int left = std::max(place.x, 0);
+    const int top = std::max(place.y, 0);
+    const int right = std::min(place.x + place.w, WidthOfScreen(screen));
+    const int bottom = std::min(place.y + place.h, HeightOfScreen(screen));
+    if (right <= left || bottom <= top)
+        return part;
+    const auto destroy = [](XImage* image) { XDestroyImage(image); };
+    const std::unique_ptr<XImage, decltype(destroy)> image(
+        XGetImage(display, root, left, top, unsigned(right - left), unsigned(bottom - top),
+                  AllPlanes, ZPixmap),
+        destroy);
+    if (!image)
+        return part;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            setArgb(*part, left - place.x + x, top - place.y + y,
+                    0xFF000000 | std::uint32_t(XGetPixel(image.get(), x, y) & 0xFFFFFF));
+    return part;
 }
 
 SurfacePtr screenshot(const std::string& path)
@@ -98,11 +136,24 @@ double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& e
 double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet,
                            int frames)
 {
+    return bestFrameDifference(scale, window, expectedWindows(scale, sheet, frames));
+}
+
+double bestFrameDifference(int scale, const SDL_Surface& window,
+                           const std::vector<SurfacePtr>& expected)
+{
     double best = 1e9;
-    for (int frame = 1; frame <= frames; ++frame)
-        best = std::min(
-            best, bearDifference(scale, window, *expectedWindow(scale, sheet, frames, frame)));
+    for (const SurfacePtr& frame : expected)
+        best = std::min(best, bearDifference(scale, window, *frame));
     return best;
+}
+
+std::vector<SurfacePtr> expectedWindows(int scale, const SDL_Surface& sheet, int frames)
+{
+    std::vector<SurfacePtr> windows;
+    for (int frame = 1; frame <= frames; ++frame)
+        windows.push_back(expectedWindow(scale, sheet, frames, frame));
+    return windows;
 }
 
 int greenTextPixels(int scale, const SDL_Surface& window)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kimbo::test {
 
@@ -17,12 +18,17 @@ long long msSince(std::chrono::steady_clock::time_point start);
 // Waits for `found` to give something, for up to `milliseconds`; stops the moment `program` ends.
 std::string waitFor(ChildProcess& program, const std::function<std::string()>& found,
                     int milliseconds);
-// Takes screenshots (through the file `path`) of `place` until `seen` holds for one, for up to
-// `milliseconds`; stops the moment `program` ends. `shot` is the last one taken.
+// Reads `place` from the screen (grab) until `seen` holds for it, for up to `milliseconds`;
+// stops the moment `program` ends. `shot` is the last one read; when none showed what was
+// waited for, it is also written to `path` (a PNG) to be looked at.
 bool shotUntil(ChildProcess& program, const SDL_Rect& place, SurfacePtr& shot,
                const std::function<bool(const SDL_Surface&)>& seen, int milliseconds,
                const std::string& path);
 
+// The part of the X screen at `place`, ARGB8888 (black beyond the screen's edges), read from
+// the X server itself: a few milliseconds, where a screenshot through a PNG file takes half a
+// second, and seconds on a busy machine, longer than a line stays on the screen.
+SurfacePtr grab(const SDL_Rect& place);
 // The whole screen, ARGB8888, taken into `path` (a PNG) on the way.
 SurfacePtr screenshot(const std::string& path);
 // The part of `picture` at `place`.
@@ -37,6 +43,10 @@ double bearDifference(int scale, const SDL_Surface& window, const SDL_Surface& e
 // The smallest difference to any frame of the sheet: small when one of them is showing.
 double bestFrameDifference(int scale, const SDL_Surface& window, const SDL_Surface& sheet,
                            int frames);
+// The same against the windows of each frame, made once (expectedWindow) for many shots.
+double bestFrameDifference(int scale, const SDL_Surface& window,
+                           const std::vector<SurfacePtr>& expected);
+std::vector<SurfacePtr> expectedWindows(int scale, const SDL_Surface& sheet, int frames);
 // Pixels of the text line in pure green, the colour the tests' scripts ask for.
 int greenTextPixels(int scale, const SDL_Surface& window);
 // A value of xwininfo's report, such as "Absolute upper-left X"; -1 when it has none.
