@@ -6,8 +6,8 @@
 #include "TextLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -97,8 +97,11 @@ void FontChain::close(OpenFace& face)
         engine.hb_font_destroy(face.hb);
     if (face.ft)
         engine.FT_Done_Face(face.ft);
+    if (face.file)
+        engine.hb_blob_destroy(face.file);
     face.hb = nullptr;
     face.ft = nullptr;
+    face.file = nullptr;
 }
 
 bool FontChain::open(const FontFace& face)
@@ -109,7 +112,8 @@ bool FontChain::open(const FontFace& face)
     }
     const FontEngine& engine = fontEngine();
     OpenFace opened{face};
-    if (engine.FT_New_Face(engine.library, face.path.c_str(), face.index, &opened.ft) != 0)
+    opened.ft = openFaceFile(engine, face.path, face.index, opened.file);
+    if (!opened.ft)
         return false;
     FT_Face ft = opened.ft;
     const double pixels = double(m_pixels64) / 64;
@@ -131,17 +135,11 @@ bool FontChain::open(const FontFace& face)
         if (ft->available_sizes[best].y_ppem > 0)
             opened.bitmapScale = double(m_pixels64) / double(ft->available_sizes[best].y_ppem);
     }
-    // HarfBuzz 2.7 (the oldest desktops the greeting opens on) has no failing variant: a file
-    // it cannot read comes back empty.
-    hb_blob_t* blob = sized ? engine.hb_blob_create_from_file(face.path.c_str()) : nullptr;
-    if (!blob || engine.hb_blob_get_length(blob) == 0) {
-        if (blob)
-            engine.hb_blob_destroy(blob);
+    if (!sized) {
         close(opened);
         return false;
     }
-    hb_face_t* hbFace = engine.hb_face_create(blob, unsigned(face.index) & 0xFFFF);
-    engine.hb_blob_destroy(blob);
+    hb_face_t* hbFace = engine.hb_face_create(opened.file, unsigned(face.index) & 0xFFFF);
     opened.hb = engine.hb_font_create(hbFace);
     engine.hb_face_destroy(hbFace);
     engine.hb_font_set_scale(opened.hb, int(m_pixels64), int(m_pixels64));

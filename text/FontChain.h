@@ -39,6 +39,7 @@ public:
     {
         FontFace face;
         FT_Face ft = nullptr;
+        hb_blob_t* file = nullptr; // the face's file, which FreeType reads from
         hb_font_t* hb = nullptr;
         bool color = false; // a face of colour pictures (emoji)
         bool embolden = false; // drawn bold by thickening its outlines

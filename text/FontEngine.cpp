@@ -77,4 +77,37 @@ const FontEngine& fontEngine()
     return engine;
 }
 
+#ifndef _WIN32
+hb_blob_t* readFontFile(const FontEngine& engine, const std::string& path)
+{
+    // HarfBuzz 2.7 (the oldest desktops the greeting opens on) has no failing variant: a file it
+    // cannot read comes back empty.
+    hb_blob_t* blob = engine.hb_blob_create_from_file(path.c_str());
+    unsigned length = 0;
+    if (blob && engine.hb_blob_get_data(blob, &length) && length > 0)
+        return blob;
+    if (blob)
+        engine.hb_blob_destroy(blob);
+    return nullptr;
+}
+#endif
+
+FT_Face openFaceFile(const FontEngine& engine, const std::string& path, int index, hb_blob_t*& blob)
+{
+    blob = readFontFile(engine, path);
+    unsigned length = 0;
+    const char* bytes = blob ? engine.hb_blob_get_data(blob, &length) : nullptr;
+    FT_Face face = nullptr;
+    if (!bytes || length == 0
+        || engine.FT_New_Memory_Face(engine.library, reinterpret_cast<const FT_Byte*>(bytes),
+                                     FT_Long(length), index, &face)
+            != 0) {
+        if (blob)
+            engine.hb_blob_destroy(blob);
+        blob = nullptr;
+        return nullptr;
+    }
+    return face;
+}
+
 } // namespace kimbo

@@ -8,6 +8,8 @@
 #include <fribidi.h>
 #include <hb.h>
 
+#include <string>
+
 namespace kimbo {
 
 // The engine's functions the text library calls. On the desktop the libraries are loaded when
@@ -17,7 +19,6 @@ namespace kimbo {
 #define KIMBO_FREETYPE_FUNCTIONS(F)                                                                \
     F(FT_Init_FreeType)                                                                            \
     F(FT_Done_FreeType)                                                                            \
-    F(FT_New_Face)                                                                                 \
     F(FT_New_Memory_Face)                                                                          \
     F(FT_Done_Face)                                                                                \
     F(FT_Set_Char_Size)                                                                            \
@@ -29,7 +30,7 @@ namespace kimbo {
 #define KIMBO_HARFBUZZ_FUNCTIONS(F)                                                                \
     F(hb_blob_create)                                                                              \
     F(hb_blob_create_from_file)                                                                    \
-    F(hb_blob_get_length)                                                                          \
+    F(hb_blob_get_data)                                                                            \
     F(hb_blob_destroy)                                                                             \
     F(hb_face_create)                                                                              \
     F(hb_face_destroy)                                                                             \
@@ -70,5 +71,18 @@ struct FontEngine
 // The engine, loaded on the first call. Throws std::runtime_error with the loader's message
 // (which names the library) when it cannot be loaded; the next call tries again.
 const FontEngine& fontEngine();
+
+// The bytes of the font file at `path`, a UTF-8 path on every platform, mapped into memory where
+// the platform can; null when it cannot be read or is empty. On Windows the file is opened by
+// its wide name (FontFinderWindows): FreeType's and HarfBuzz's own file reading take a name in
+// the system's code page there, where the fonts of a greeting folder named in other letters
+// ("Grüße für Anna" on an English Windows) could not be opened.
+hb_blob_t* readFontFile(const FontEngine& engine, const std::string& path);
+
+// Face `index` of the font file at `path` (readFontFile), FreeType reading it from the file's
+// bytes, which `blob` holds while the face lives; both are released by the caller, the face
+// first. Null (and no blob) when the file cannot be read or holds no such face.
+FT_Face openFaceFile(const FontEngine& engine, const std::string& path, int index,
+                     hb_blob_t*& blob);
 
 } // namespace kimbo

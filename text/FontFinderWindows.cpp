@@ -254,13 +254,38 @@ std::optional<FontFace> findFallbackFont(const std::string&, bool bold, char32_t
     return std::nullopt;
 }
 
+hb_blob_t* readFontFile(const FontEngine& engine, const std::string& path)
+{
+    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    LARGE_INTEGER size{};
+    const bool sized =
+        GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= 0x7FFFFFFF;
+    const HANDLE mapping =
+        sized ? CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
+    CloseHandle(file);
+    if (!mapping)
+        return nullptr;
+    // The view keeps the mapping while the blob lives.
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    CloseHandle(mapping);
+    if (!view)
+        return nullptr;
+    return engine.hb_blob_create(static_cast<const char*>(view), unsigned(size.QuadPart),
+                                 HB_MEMORY_MODE_READONLY, view,
+                                 [](void* mapped) { UnmapViewOfFile(mapped); });
+}
+
 std::optional<FontFace> faceOfFile(const std::string& path, int index)
 {
     // Without a catalogue the font engine reads the face's own names (it is started by the
     // chain of faces that asks).
     const FontEngine& engine = fontEngine();
-    FT_Face ft = nullptr;
-    if (engine.FT_New_Face(engine.library, path.c_str(), index, &ft) != 0)
+    hb_blob_t* file = nullptr;
+    FT_Face ft = openFaceFile(engine, path, index, file);
+    if (!ft)
         return std::nullopt;
     FontFace face;
     face.path = path;
@@ -271,6 +296,7 @@ std::optional<FontFace> faceOfFile(const std::string& path, int index)
     face.bold = style.find("Bold") != std::string::npos || style.find("Black") != std::string::npos
         || style.find("Heavy") != std::string::npos;
     engine.FT_Done_Face(ft);
+    engine.hb_blob_destroy(file);
     return face;
 }
 
