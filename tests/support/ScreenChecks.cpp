@@ -168,6 +168,84 @@ int greenTextPixels(int scale, const SDL_Surface& window)
     return count;
 }
 
+namespace {
+
+// The skin's magenta beyond the window's outline (within the outline's tolerance).
+bool isKeyColor(std::uint32_t argb)
+{
+    const int r = int(argb >> 16 & 0xFF), g = int(argb >> 8 & 0xFF), b = int(argb & 0xFF);
+    return r >= 0xFF - 0x10 && g <= 0x10 && b >= 0xFF - 0x10;
+}
+
+} // namespace
+
+bool Ink::at(int x, int y) const
+{
+    x -= area.x;
+    y -= area.y;
+    return x >= 0 && y >= 0 && x < area.w && y < area.h && on[std::size_t(y * area.w + x)];
+}
+
+Ink inkOf(const SDL_Surface& picture, const SDL_Surface& background, const SDL_Rect& area)
+{
+    Ink ink;
+    ink.area = area;
+    ink.on.assign(std::size_t(area.w * area.h), false);
+    int left = area.x + area.w, top = area.y + area.h, right = -1, bottom = -1;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const std::uint32_t a = argbAt(picture, x, y);
+            const std::uint32_t b = argbAt(background, x, y);
+            if (isKeyColor(b))
+                continue;
+            int difference = 0;
+            for (int shift : {16, 8, 0})
+                difference =
+                    std::max(difference, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+            if (difference <= 64)
+                continue;
+            ink.on[std::size_t((y - area.y) * area.w + x - area.x)] = true;
+            ++ink.count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (ink.count > 0)
+        ink.box = {left, top, right - left + 1, bottom - top + 1};
+    return ink;
+}
+
+double inkLikeness(const Ink& a, const Ink& b)
+{
+    if (a.count == 0 || b.count == 0)
+        return 0;
+    const auto shareNear = [](const Ink& from, const Ink& to) {
+        int near = 0;
+        for (int y = from.box.y; y < from.box.y + from.box.h; ++y) {
+            for (int x = from.box.x; x < from.box.x + from.box.w; ++x) {
+                if (!from.at(x, y))
+                    continue;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx)
+                        found = to.at(x + dx, y + dy);
+                near += found;
+            }
+        }
+        return double(near) / from.count;
+    };
+    return std::min(shareNear(a, b), shareNear(b, a));
+}
+
+bool boxesWithin(const Ink& a, const Ink& b, int pixels)
+{
+    return std::abs(a.box.x - b.box.x) <= pixels && std::abs(a.box.y - b.box.y) <= pixels
+        && std::abs(a.box.x + a.box.w - b.box.x - b.box.w) <= pixels
+        && std::abs(a.box.y + a.box.h - b.box.y - b.box.h) <= pixels;
+}
+
 int infoValue(const std::string& info, const std::string& name)
 {
     const auto at = info.find(name + ":");

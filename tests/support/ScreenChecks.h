@@ -49,6 +49,26 @@ double bestFrameDifference(int scale, const SDL_Surface& window,
 std::vector<SurfacePtr> expectedWindows(int scale, const SDL_Surface& sheet, int frames);
 // Pixels of the text line in pure green, the colour the tests' scripts ask for.
 int greenTextPixels(int scale, const SDL_Surface& window);
+// Where a line's ink is: the pixels of `area` that differ from the screen without it.
+struct Ink
+{
+    SDL_Rect area{0, 0, 0, 0};
+    std::vector<bool> on; // row by row over the area
+    SDL_Rect box{0, 0, 0, 0}; // the ink's bounds; empty when there is none
+    int count = 0;
+    bool at(int x, int y) const;
+};
+// The pixels of `area` where `picture` differs from `background` by more than a quarter of a
+// channel's range in some channel; where the background is the skin's key colour (beyond the
+// window's outline, where the screen shows what lies behind the window), none.
+Ink inkOf(const SDL_Surface& picture, const SDL_Surface& background, const SDL_Rect& area);
+// The smaller of the shares of each one's ink that lies within a pixel of the other's: near 1
+// for the same line, far less for one in another order, without its joining, in boxes or
+// without its emoji; 0 when either has no ink.
+double inkLikeness(const Ink& a, const Ink& b);
+// Whether the two inks' bounds lie within `pixels` of each other on every side.
+bool boxesWithin(const Ink& a, const Ink& b, int pixels);
+
 // A value of xwininfo's report, such as "Absolute upper-left X"; -1 when it has none.
 int infoValue(const std::string& info, const std::string& name);
 

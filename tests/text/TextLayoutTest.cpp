@@ -2,6 +2,7 @@
 // the bidirectional algorithm and the faces give, each shaped exactly as HarfBuzz's own
 // hb-shape shapes it, and the drawing as wide, as high and of the same ink as pango-view's.
 #include "FontChain.h"
+#include "ScriptLines.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ using kimbo::FontChain;
 using kimbo::LabelFont;
 using kimbo::SurfacePtr;
 using kimbo::TextLine;
+namespace lines = kimbo::test::lines;
 
 namespace {
 
@@ -56,44 +58,44 @@ const char* const Emoji = "NotoColorEmoji.ttf";
 
 const LineCase kLines[] = {
     {"LatinWithEmoji",
-     "Happy birthday, Zo\u00EB! \U0001F382\U0001F389",
+     lines::LatinWithEmoji,
      {{"Happy birthday, Zo\u00EB! ", false, "Latn", "", Sans},
       {"\U0001F382\U0001F389", false, "Latn", "", Emoji}},
      std::string("Happy birthday, Zo\u00EB!").size()},
     {"Arabic",
-     "\u0639\u064A\u062F \u0645\u064A\u0644\u0627\u062F \u0633\u0639\u064A\u062F",
+     lines::Arabic,
      {{"\u0639\u064A\u062F \u0645\u064A\u0644\u0627\u062F \u0633\u0639\u064A\u062F", true, "Arab",
        "ar", Sans}}},
-    {"Hebrew", "\u05DE\u05D6\u05DC \u05D8\u05D5\u05D1!",
+    {"Hebrew", lines::Hebrew,
      {{"\u05DE\u05D6\u05DC \u05D8\u05D5\u05D1!", true, "Hebr", "he", Sans}}},
     {"LatinHoldingAnArabicWord",
-     "Happy \u0639\u064A\u062F day",
+     lines::LatinHoldingAnArabicWord,
      {{"Happy ", false, "Latn", "", Sans},
       {"\u0639\u064A\u062F", true, "Arab", "ar", Sans},
       {" ", false, "Arab", "ar", Sans},
       {"day", false, "Latn", "", Sans}}},
     {"Devanagari",
-     "\u091C\u0928\u094D\u092E\u0926\u093F\u0928 \u092E\u0941\u092C\u093E\u0930\u0915",
+     lines::Devanagari,
      // The space between the words goes on in their face.
      {{"\u091C\u0928\u094D\u092E\u0926\u093F\u0928 \u092E\u0941\u092C\u093E\u0930\u0915", false,
        "Deva", "hi", "NotoSansDevanagari-Regular.ttf"}}},
     {"Thai",
-     "\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E40\u0E01\u0E34\u0E14",
+     lines::Thai,
      {{"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E40\u0E01\u0E34\u0E14",
        false, "Thai", "th", "NotoSansThai-Regular.ttf"}}},
-    {"CombiningMarks", "Zoe\u0308 Jose\u0301 n\u0303",
+    {"CombiningMarks", lines::CombiningMarks,
      {{"Zoe\u0308 Jose\u0301 n\u0303", false, "Latn", "", Sans}}},
     {"JoinedFamilySkinToneAndSelector",
-     "\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F44B\U0001F3FD \u2764\uFE0F",
+     lines::JoinedFamilySkinToneAndSelector,
      {{"\U0001F468\u200D\U0001F469\u200D\U0001F467", false, "Zyyy", "", Emoji},
       {" ", false, "Zyyy", "", Sans},
       {"\U0001F44B\U0001F3FD", false, "Zyyy", "", Emoji},
       {" ", false, "Zyyy", "", Sans},
       {"\u2764\uFE0F", false, "Zyyy", "", Emoji}},
      0},
-    {"Chinese", "\u751F\u65E5\u5FEB\u4E50",
+    {"Chinese", lines::Chinese,
      {{"\u751F\u65E5\u5FEB\u4E50", false, "Hani", "zh", "wqy-microhei.ttc"}}},
-    {"Cyrillic", "\u0421 \u0434\u043D\u0451\u043C \u0440\u043E\u0436\u0434\u0435\u043D\u0438\u044F!",
+    {"Cyrillic", lines::Cyrillic,
      {{"\u0421 \u0434\u043D\u0451\u043C \u0440\u043E\u0436\u0434\u0435\u043D\u0438\u044F!", false,
        "Cyrl", "ru", Sans}}},
 };

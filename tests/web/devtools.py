@@ -145,11 +145,14 @@ def add_greeting_arguments(parser):
     parser.add_argument("--chromium", required=True)
 
 
-def make_greeting(args, with_song=True):
+def make_greeting(args, with_song=True, script_lines=False):
     """A new work folder with the song (tone.ogg), its decode (tone.pcm) and the greeting folder
-    (greeting/, its page kimbo.html); the maker's failures raise."""
+    (greeting/, its page kimbo.html); with `script_lines`, the greeting of many scripts' lines and
+    the Linux player's drawings of them (lines/, make_web_greeting.cpp). The maker's failures
+    raise."""
     work = tempfile.mkdtemp(prefix="kimbo-web-")
     command = [args.make_greeting, args.maker_folder, work] + ([] if with_song else ["without-song"])
+    command += ["script-lines"] if script_lines else []
     made = subprocess.run(command, capture_output=True, text=True)
     if made.returncode != 0:
         raise RuntimeError(f"{command} failed: {made.stdout}{made.stderr}")

@@ -6,9 +6,11 @@
 #include "GreetingWriter.h"
 #include "HintFace.h"
 #include "HintTexts.h"
+#include "LineOnSkin.h"
 #include "PlayerArt.h"
 #include "ScreenChecks.h"
 #include "ScriptDocument.h"
+#include "ScriptLines.h"
 #include "SdlSurfaces.h"
 #include "SkinShape.h"
 #include "TemporaryFolder.h"
@@ -24,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -148,7 +151,6 @@ protected:
         ASSERT_TRUE(boot.waitForExit(WineStartMs))
             << "Wine made no prefix in " << msSince(start) << " ms; " << boot.describe();
         ASSERT_TRUE(fs::is_directory(prefix.filePath("drive_c/windows"))) << boot.describe();
-        makeGreeting();
     }
 
     void TearDown() override
@@ -168,8 +170,9 @@ protected:
                 "SDL_DISKAUDIOFILE=audio.raw"};
     }
 
-    // The greeting as Make Message lays it out, from the build's program folder.
-    void makeGreeting()
+    // The greeting as Make Message lays it out, from the build's program folder: `lines` in
+    // bold DejaVu Sans 14 of `color` ($00BBGGRR), the faces that draw them carried.
+    void makeGreeting(const std::vector<std::string>& lines, Color color)
     {
         fs::create_directory(fs::path(folder()));
         WriteTestSong(elsewhere.filePath("tune.ogg"), 2, 44100, 2.0);
@@ -177,10 +180,10 @@ protected:
         settings.fontName = "DejaVu Sans";
         settings.fontSize = 14;
         settings.bold = true;
-        settings.fontColor = 0x0000FF00; // lime, $00BBGGRR
+        settings.fontColor = color;
         settings.timer = TickMs;
         settings.songName = "tune.ogg";
-        settings.lines = {"Happy birthday!", "Hugs & kisses"};
+        settings.lines = lines;
         ScriptDocument script;
         const WrittenGreeting written =
             writeGreeting(script, settings, QString::fromStdString(KIMBO_BIN_DIR),
@@ -247,6 +250,7 @@ protected:
 
 TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEndsIt)
 {
+    ASSERT_NO_FATAL_FAILURE(makeGreeting({"Happy birthday!", "Hugs & kisses"}, 0x0000FF00)); // lime
     // The pointer rests where the knob will be in the centred window: its hint shows from the
     // start, in the program's own face.
     const std::string root = runCommand({"xwininfo", "-root"});
@@ -325,6 +329,80 @@ TEST_F(WinePlayerEndToEnd, GreetingPlaysInItsShapedWindowWithItsSongAndTheKnobEn
     runCommand({"xdotool", "mousemove", "--window", id, "329", "177", "click", "1"});
     ASSERT_TRUE(player->waitForExit(30000)) << "the knob did not end the program";
     EXPECT_EQ(player->exitCode(), 0) << player->describe();
+}
+
+// The table's lines in one greeting, one a tick, each shown by the Windows player as the Linux
+// player draws it from the faces the greeting carries: its ink where the Linux label's is, its
+// bounds within two pixels. The lines' screenshots are kept beside the Linux drawings in
+// script-lines/ of the build folder.
+TEST_F(WinePlayerEndToEnd, TheTablesLinesLookAsTheLinuxPlayerDrawsThem)
+{
+    std::vector<std::string> texts;
+    for (const ScriptLine& line : kScriptLines)
+        texts.push_back(line.text);
+    ASSERT_NO_FATAL_FAILURE(makeGreeting(texts, 0x00FFFFFF)); // white
+    const fs::path kept = fs::path(KIMBO_BIN_DIR).parent_path() / "script-lines";
+    fs::create_directories(kept);
+
+    // The Linux player's drawings of the lines, from the greeting's own faces; the band below
+    // the bear's place, where the line's ink can reach.
+    const SurfacePtr skin = PlayerArt::skin(1, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect band{0, 228, 375, 284 - 228};
+    std::vector<Ink> expected;
+    for (const ScriptLine& line : kScriptLines) {
+        const SurfacePtr drawn = lineOnSkin(folder(), line.text, {255, 255, 255, 255});
+        save(*drawn, (kept / ("linux-" + std::string(line.name) + ".png")).string());
+        expected.push_back(inkOf(*drawn, *skin, band));
+    }
+
+    // Away from the knobs, whose hints would cover the line.
+    runCommand({"xdotool", "mousemove", "0", "0"});
+    startPlayer();
+    const std::string id = waitForWindow(375, WineStartMs);
+    ASSERT_FALSE(id.empty()) << "the window never mapped: " << player->describe();
+    const std::string info = runCommand({"xwininfo", "-id", id});
+    const SDL_Rect place{infoValue(info, "Absolute upper-left X"),
+                         infoValue(info, "Absolute upper-left Y"), 375, 284};
+
+    // Shots of the window until the hug, each line's likest kept.
+    const std::size_t count = std::size(kScriptLines);
+    std::vector<double> best(count, 0);
+    std::vector<Ink> bestInk(count);
+    std::vector<SurfacePtr> bestShot(count);
+    const std::vector<SurfacePtr> hug =
+        expectedWindows(1, *PlayerArt::hug(1, SDL_PIXELFORMAT_ARGB8888), 3);
+    SurfacePtr shot;
+    const bool hugged = kimbo::test::shotUntil(
+        *player, place, shot,
+        [&](const SDL_Surface& window) {
+            const Ink ink = inkOf(window, *skin, band);
+            for (std::size_t i = 0; i < count; ++i) {
+                const double likeness = inkLikeness(ink, expected[i]);
+                if (likeness > best[i]) {
+                    best[i] = likeness;
+                    bestInk[i] = ink;
+                    bestShot[i] = cut(window, {0, 0, window.w, window.h});
+                }
+            }
+            return bestFrameDifference(1, window, hug) < 6.0;
+        },
+        int(count + 4) * TickMs, elsewhere.filePath("shot.png"));
+    EXPECT_TRUE(hugged) << "no hug after the lines; " << player->describe();
+
+    const auto bounds = [](const SDL_Rect& r) {
+        return std::to_string(r.w) + "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + ","
+            + std::to_string(r.y);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = kScriptLines[i].name;
+        if (bestShot[i])
+            save(*bestShot[i], (kept / ("windows-" + name + ".png")).string());
+        EXPECT_GT(best[i], 0.9) << name << ": the likest shot's ink is " << best[i]
+                                << " like the Linux player's";
+        EXPECT_TRUE(boxesWithin(bestInk[i], expected[i], 2))
+            << name << ": ink of " << bounds(bestInk[i].box) << " in the Windows player, "
+            << bounds(expected[i].box) << " in the Linux player";
+    }
 }
 
 } // namespace
