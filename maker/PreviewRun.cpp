@@ -9,7 +9,9 @@
 
 #include <stdexcept>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace kimbo {
 
@@ -20,6 +22,17 @@ const QString FolderPattern = QStringLiteral("kimbo-preview-");
 constexpr int EndingMs = 3000;
 // A folder this young may be one that another maker is filling just now.
 constexpr qint64 LeftoverAgeSeconds = 60;
+
+// Whether `folder` is the user's own. Windows gives each user a temporary folder of their own.
+bool ownedByUser(const QFileInfo& folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return true;
+#else
+    return folder.ownerId() == ::getuid();
+#endif
+}
 
 // Whether a running program was started from inside `folder` or works in it.
 bool inUse(const QString& folder)
@@ -104,8 +117,7 @@ void PreviewRun::removeLeftovers()
                                                         QDir::Dirs | QDir::NoDotAndDotDot
                                                             | QDir::NoSymLinks | QDir::Hidden);
     for (const QFileInfo& folder : found) {
-        if (folder.ownerId() != ::getuid() || folder.lastModified() > young
-            || inUse(folder.filePath()))
+        if (!ownedByUser(folder) || folder.lastModified() > young || inUse(folder.filePath()))
             continue;
         QDir(folder.filePath()).removeRecursively();
     }

@@ -22,8 +22,10 @@ log=$cross.log
 mkdir -p "$cross"
 fail() { tail -n 60 "$log" >&2; echo "Windows maker: the build failed, log in $log" >&2; exit 1; }
 
-# Qt's own toolchain file finds its host tools (this machine's moc, rcc, uic) and loads ours.
-all_deps="$deps;$maker_deps;$qt"
+# Qt's own toolchain file finds its host tools (this machine's moc, rcc, uic) and loads ours. The
+# maker's libraries come first: its HarfBuzz is the whole one with the subsetter, the player's is
+# cut down for KimboText.dll, which the maker loads like the player.
+all_deps="$maker_deps;$deps;$qt"
 if [ ! -f "$cross/build.ninja" ] || [ "$(cat "$cross/deps" 2>/dev/null)" != "$all_deps" ]; then
   rm -rf "$cross"
   mkdir -p "$cross"
