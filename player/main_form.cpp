@@ -31,7 +31,6 @@ namespace {
 // The window as designed, in design pixels, before start-up replaces its frame, size and shape.
 constexpr int DesignClientWidth = 383;
 constexpr int DesignClientHeight = 289;
-constexpr int DesignTimerInterval = 1500;
 constexpr int HugFrameCount = 3;
 // The colour of the form around the controls (the desktop's button face).
 constexpr SDL_Color FormColor{240, 240, 240, 255};
@@ -136,14 +135,14 @@ void TMainForm::createControls()
     LabelFont font;
     // The fonts the greeting carries, beside the program, come first.
     font.carriedFolder = m_folder;
-    font.family = "Tahoma";
-    font.setPixelHeight(15);
-    font.bold = true;
+    font.family = GreetingDefaults::FontName;
+    font.setPixelHeight(GreetingDefaults::FontPixelHeight);
+    font.bold = GreetingDefaults::Bold;
     LoveText.setFont(font);
     LoveText.setColor({255, 255, 255, 255});
     showLine({});
 
-    Timer1.setInterval(DesignTimerInterval);
+    Timer1.setInterval(GreetingDefaults::Timer);
     Timer1.setOnTick([this] { Timer1Timer(); });
     // The lines are for the friend to see: the timer's clock waits for the window to show.
     Timer1.setHeld(true);

@@ -31,6 +31,15 @@ inline constexpr std::string_view Repeat = "Repeat";
 std::string lineName(std::size_t index);
 } // namespace GreetingSchema
 
+// How a greeting looks before its script says otherwise: the player starts with it, the maker's
+// window shows it until the sender changes it.
+namespace GreetingDefaults {
+inline constexpr std::string_view FontName = "Tahoma";
+inline constexpr int FontPixelHeight = 15;
+inline constexpr bool Bold = true;
+inline constexpr int Timer = 1500; // milliseconds each line stays
+} // namespace GreetingDefaults
+
 // Everything the maker writes: the editor window's settings at the moment of "Make Message".
 struct GreetingSettings
 {

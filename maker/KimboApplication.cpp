@@ -1,4 +1,4 @@
-// The application object of both programs and the standard report of unhandled errors.
+// The maker's application object and the standard report of unhandled errors.
 #include "KimboApplication.h"
 
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-// The application object of both programs: reports an error that escapes an event handler.
+// The maker's application object: reports an error that escapes an event handler.
 #pragma once
 
 #include <QApplication>
