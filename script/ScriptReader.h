@@ -29,11 +29,6 @@ public:
     // Works without recursion, so any depth of nesting only costs memory.
     static Result read(std::string_view bytes);
 
-    // Appends `raw` with its references decoded once, from left to right: the five named ones
-    // (case of letters ignored) and numeric ones from 1 to 255 become one byte each; any other
-    // ampersand stays as it is, together with what follows it.
-    static void appendDecoded(std::string& out, const char* raw, const char* rawEnd);
-
 private:
     explicit ScriptReader(std::string_view bytes);
 
