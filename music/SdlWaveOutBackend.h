@@ -1,13 +1,13 @@
 // SdlWaveOutBackend: the wave output operations on SDL2 audio.
 #pragma once
 
+#include "SdlAudioFeed.h"
 #include "WaveOutBackend.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -18,9 +18,9 @@ namespace kimbo {
 // detach from the running device instead. The device runs at 44100 Hz stereo 16-bit; a song
 // in another format is converted on the way. One stream is attached at a time.
 //
-// The SDL audio thread only copies queued PCM into the device buffer, counts what it took and
-// calls the completion of every block it has used up. The queue it shares with the GUI thread
-// is guarded by SDL's device lock.
+// The operations run on the GUI thread; the SDL audio thread only copies queued PCM into the
+// device buffer, counts what it took and calls the completion of every block it has used up
+// (SdlAudioFeed, which holds the queue it shares with the GUI thread under SDL's device lock).
 //
 // When SDL reports the device removed, the attached stream's completion is called once with no
 // block; the device then takes nothing more, and the next open starts a new SDL device.
@@ -53,61 +53,32 @@ public:
     // Times the device asked for data while a song was playing and its queue had run dry. A
     // dry spell counts once the song goes on (a block is written after it), so the silence
     // before a song's first block and after its last one is not counted.
-    std::uint64_t Underruns() const { return m_underruns.load(); }
+    std::uint64_t Underruns() const { return m_feed.underruns(); }
     // The attached song's queue has run dry since its last block was written: the device is
     // playing silence in its place (an underrun, unless the song has ended).
-    bool Starving() const { return m_starving.load(); }
+    bool Starving() const { return m_feed.starving(); }
     // The open SDL device; 0 before the first query or open.
     SDL_AudioDeviceID DeviceId() const { return m_device; }
 
 private:
     static void SDLCALL AudioCallback(void* self, Uint8* stream, int len);
-    // Audio thread, under the device lock: fills `stream` from the queue, silence after it.
-    void Mix(Uint8* stream, int len);
-    int MixDirect(Uint8* stream, int len);
-    int MixConverted(Uint8* stream, int len);
-    // Takes `n` bytes off the oldest block; the block when that used it up.
-    WaveBlockHeader* Consume(std::size_t n);
-    // Whether a block finished playing or comes back unplayed from a reset.
-    enum Finish
-    {
-        Played,
-        Returned,
-    };
-    // Hands the block back through the completion, with the sound still queued after it.
-    void Complete(WaveBlockHeader* header, Finish finish = Played);
-    // Completes the blocks whose PCM has all come out of the converter.
-    void CompleteConverted(Finish finish = Played);
     int EnsureDevice();
     // SDL event watch: notices the removal of our device (on whichever thread SDL saw it).
     static int SDLCALL WatchEvents(void* self, SDL_Event* event);
     void DeviceRemoved();
     int FailWithSdlError(int code);
-    bool IsAttached(WaveOutHandle handle) const { return handle != 0 && handle == m_attached; }
+    bool IsAttached(WaveOutHandle handle) const
+    {
+        return handle != 0 && handle == m_feed.attached();
+    }
 
     bool m_sdlStarted = false;
     SDL_AudioDeviceID m_device = 0;
     std::atomic<SDL_AudioDeviceID> m_watchedDevice = 0; // m_device, for the event watch
     std::string m_sdlError;
     WaveOutHandle m_lastHandle = 0;
-
-    // Shared with the audio thread; changed only under the device lock.
-    WaveOutHandle m_attached = 0;
-    WaveFormat m_format;
-    Completion m_completion;
-    SDL_AudioStream* m_converter = nullptr;
-    std::uint64_t m_convertedIn = 0; // frames handed to the converter
-    std::uint64_t m_convertedOut = 0; // device frames it gave back
-    std::deque<WaveBlockHeader*> m_queue;
-    std::deque<WaveBlockHeader*> m_converting; // used up, their PCM still in the converter
-    std::size_t m_frontOffset = 0;
-    std::uint64_t m_bytesPlayed = 0;
-    bool m_paused = false;
-    bool m_lost = false; // SDL reported the device removed
-    bool m_written = false; // a block was written since the stream was attached
-    std::uint64_t m_dryCallbacks = 0; // since the last write
-    std::atomic<std::uint64_t> m_underruns = 0;
-    std::atomic<bool> m_starving = false;
+    // Shared with the audio thread; used only under the device lock.
+    SdlAudioFeed m_feed;
 };
 
 } // namespace kimbo
