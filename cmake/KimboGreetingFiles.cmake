@@ -1,37 +1,36 @@
-# The files the maker copies into every greeting, read from the one table in
-# script/GreetingFolder.cpp, for both systems. The Linux libraries are laid into bin/ beside the
-# player (where the maker takes them from), each under its soname; a library that loads another
-# carried one gets the run path $ORIGIN, so that it finds that one beside it. The Windows player
-# and its libraries are cross-built and laid beside them (cmake/KimboWindowsPlayer.cmake).
+# The files the maker copies into every greeting, read from their one table,
+# script/greeting-files.txt (cmake/KimboGreetingFileTable.cmake), for both systems. The Linux
+# libraries are laid into bin/ beside the player (where the maker takes them from), each under
+# its soname; a library that loads another carried one gets the run path $ORIGIN, so that it
+# finds that one beside it. The Windows player and its libraries are cross-built and laid beside
+# them (cmake/KimboWindowsPlayer.cmake).
 #
 # Sets KIMBO_GREETING_LIBRARIES (the Linux libraries' file names), KIMBO_WINDOWS_LIBRARIES and
 # KIMBO_WINDOWS_PROGRAM (the Windows files' names beside the maker), and writes into the build
 # folder for the tests greeting-files.txt (every file of the table, one per line) and
 # greeting-files-Linux.txt and greeting-files-Windows.txt (each system's own).
 
-file(STRINGS ${CMAKE_SOURCE_DIR}/script/GreetingFolder.cpp kimbo_table_lines
-     REGEX "^ *{System::[A-Za-z]+, \"[^\"]+\", \"[^\"]+\", (true|false)},")
+include(${CMAKE_SOURCE_DIR}/cmake/KimboGreetingFileTable.cmake)
 set(KIMBO_GREETING_LIBRARIES)
 set(KIMBO_WINDOWS_LIBRARIES)
 set(KIMBO_WINDOWS_PROGRAM)
 set(kimbo_greeting_files)
-set(kimbo_greeting_files_Linux)
-set(kimbo_greeting_files_Windows)
-foreach(line ${kimbo_table_lines})
-  string(REGEX MATCH "{System::([A-Za-z]+), \"([^\"]+)\", \"([^\"]+)\", (true|false)}" _ "${line}")
-  set(system ${CMAKE_MATCH_1})
-  set(source ${CMAKE_MATCH_2})
-  set(executable ${CMAKE_MATCH_4})
+foreach(row ${KIMBO_GREETING_FILE_ROWS})
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 system)
+  list(GET fields 1 source)
+  list(GET fields 3 kind)
   list(APPEND kimbo_greeting_files ${source})
-  list(APPEND kimbo_greeting_files_${system} ${source})
-  if(system STREQUAL "Linux" AND executable STREQUAL "false")
+  if(system STREQUAL "Linux" AND NOT kind STREQUAL "player")
     list(APPEND KIMBO_GREETING_LIBRARIES ${source})
-  elseif(system STREQUAL "Windows" AND executable STREQUAL "false")
+  elseif(system STREQUAL "Windows" AND NOT kind STREQUAL "player")
     list(APPEND KIMBO_WINDOWS_LIBRARIES ${source})
   elseif(system STREQUAL "Windows")
     set(KIMBO_WINDOWS_PROGRAM ${source})
   endif()
 endforeach()
+set(kimbo_greeting_files_Linux ${KIMBO_GREETING_FILES_Linux})
+set(kimbo_greeting_files_Windows ${KIMBO_GREETING_FILES_Windows})
 if(NOT KIMBO_GREETING_LIBRARIES OR NOT KIMBO_WINDOWS_LIBRARIES OR NOT KIMBO_WINDOWS_PROGRAM)
   message(FATAL_ERROR "The greeting folder's file table lacks a system's libraries or player")
 endif()

@@ -1,6 +1,8 @@
 // The greeting folder's file names on this platform, and joining and splitting of paths.
 #include "GreetingFolder.h"
 
+#include "GreetingFileTable.h"
+
 #include <algorithm>
 
 namespace kimbo::GreetingFolder {
@@ -25,25 +27,15 @@ bool isSeparator(char c)
 
 const std::vector<ShippedFile>& shippedFiles()
 {
-    // For each system the libraries first, then the player program. On Linux these are the
-    // files the player loads by their sonames that a stock desktop may lack; the run path
-    // $ORIGIN of the player and of each library finds them beside it. On Windows the system
-    // looks for a program's libraries in the program's folder first; the player is stored
-    // beside the maker as Kimbo.dll. The build reads this table too (to lay the files beside the
-    // maker, install and package them): keep one entry per line in this form.
-    static const std::vector<ShippedFile> files{
-        {System::Linux, "libvorbis.so.0", "libvorbis.so.0", false},
-        {System::Linux, "libvorbisfile.so.3", "libvorbisfile.so.3", false},
-        {System::Linux, "libogg.so.0", "libogg.so.0", false},
-        {System::Linux, "libSDL2-2.0.so.0", "libSDL2-2.0.so.0", false},
-        {System::Linux, "KimboApp", "KimboApp", true},
-        {System::Windows, "vorbis.dll", "vorbis.dll", false},
-        {System::Windows, "vorbisfile.dll", "vorbisfile.dll", false},
-        {System::Windows, "ogg.dll", "ogg.dll", false},
-        {System::Windows, "SDL2.dll", "SDL2.dll", false},
-        {System::Windows, "KimboText.dll", "KimboText.dll", false},
-        {System::Windows, "Kimbo.dll", "KimboApp.exe", true},
-    };
+    // The table of greeting-files.txt, which the build reads too (to lay the files beside the
+    // maker, install and package them).
+    static const std::vector<ShippedFile> files = [] {
+        std::vector<ShippedFile> rows;
+        for (const FileTable::Row& row : FileTable::Rows)
+            rows.push_back({row.system, std::string(row.source), std::string(row.target),
+                            row.executable});
+        return rows;
+    }();
     return files;
 }
 

@@ -38,8 +38,9 @@ struct ShippedFile
 };
 
 // Every system's files, in the order the maker copies them: for each system the libraries its
-// player loads (the three codec libraries, SDL2 and on Windows the text engine), then its player program. The
-// names of the systems do not collide: one folder plays on either.
+// player loads (the three codec libraries, SDL2 and on Windows the text engine), then its player
+// program. The names of the systems do not collide: one folder plays on either. The table is
+// script/greeting-files.txt, which the build also reads.
 const std::vector<ShippedFile>& shippedFiles();
 // The player program of `system`: its name beside the maker and in the greeting folder.
 const ShippedFile& playerProgram(System system);

@@ -2,6 +2,7 @@
 #include "FontEngine.h"
 
 #ifndef __EMSCRIPTEN__
+#include "GreetingFileTable.h"
 #include "SharedLibrary.h"
 #endif
 
@@ -26,7 +27,7 @@ FontEngine linkedEngine()
 // The engine's files: one library carried beside the Windows player; on Linux every desktop
 // has them.
 #ifdef _WIN32
-constexpr const char* FreeTypeFile = "KimboText.dll";
+constexpr const char* FreeTypeFile = GreetingFolder::FileTable::WindowsTextEngine.data();
 constexpr const char* HarfBuzzFile = FreeTypeFile;
 constexpr const char* FriBidiFile = FreeTypeFile;
 constexpr SharedLibrary::Place EnginePlace = SharedLibrary::Place::Carried;
