@@ -44,7 +44,9 @@ endforeach()
 find_program(KIMBO_PATCHELF patchelf REQUIRED)
 # The libraries are our own builds of Debian's sources against Debian 11, so that they open on
 # every desktop since (built once and cached outside the build folder, scripts/linux-deps).
-execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/linux-deps
+include(${CMAKE_SOURCE_DIR}/cmake/KimboCache.cmake)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE}
+  ${CMAKE_SOURCE_DIR}/scripts/linux-deps
   OUTPUT_VARIABLE KIMBO_LINUX_DEPS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 # A change of their recipe or versions configures anew, which builds them.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

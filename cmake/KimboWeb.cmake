@@ -1,9 +1,10 @@
 # The web player: the same player built with Emscripten into a page template, kimbo-page.html,
 # laid beside the maker (which fills it with each greeting's files) and installed with it. The
 # libraries it needs are built once per machine from Debian's sources (scripts/web-deps).
+include(${CMAKE_SOURCE_DIR}/cmake/KimboCache.cmake)
 set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
 add_custom_target(kimbo_web_page ALL
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
+  COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE} ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
     ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
   BYPRODUCTS ${kimbo_web_page}
   COMMENT "Building the web player"

@@ -1,8 +1,8 @@
 # The Windows player beside the Linux one in bin/, where the maker takes both from: cross-built
 # with mingw-w64 (cmake/windows/build-player.sh) on every build, quickly when nothing changed. Its
 # libraries are built from Debian's sources once and kept in KIMBO_CACHE, outside the build.
-# A build that does not cross-build the player (the sanitizer build) copies the files from
-# KIMBO_WINDOWS_FILES_FROM, another build's bin/, instead.
+# A build that does not cross-build the player (the sanitizer and quick builds) copies the files
+# from KIMBO_WINDOWS_FILES_FROM, another build's bin/, instead.
 #
 # Needs KIMBO_WINDOWS_LIBRARIES and KIMBO_WINDOWS_PROGRAM (cmake/KimboGreetingFiles.cmake).
 
@@ -15,18 +15,7 @@ option(KIMBO_WINDOWS_PLAYER "Cross-build the Windows player with mingw-w64" ${ki
 set(KIMBO_WINDOWS_FILES_FROM "" CACHE PATH
     "Where a build without the cross-built player takes the Windows files from")
 
-# The libraries' cache: KIMBO_CACHE's, else the system's cache folder where it can be written,
-# else the user's.
-execute_process(COMMAND sh -c "mkdir -p /var/cache/kimbo && test -w /var/cache/kimbo"
-  RESULT_VARIABLE kimbo_no_system_cache OUTPUT_QUIET ERROR_QUIET)
-if(DEFINED ENV{KIMBO_CACHE})
-  set(kimbo_cache_default $ENV{KIMBO_CACHE})
-elseif(kimbo_no_system_cache EQUAL 0)
-  set(kimbo_cache_default /var/cache/kimbo)
-else()
-  set(kimbo_cache_default $ENV{HOME}/.cache/kimbo)
-endif()
-set(KIMBO_CACHE ${kimbo_cache_default} CACHE PATH "Where libraries built once are kept")
+include(${CMAKE_SOURCE_DIR}/cmake/KimboCache.cmake)
 
 set(kimbo_windows_files ${KIMBO_WINDOWS_LIBRARIES} ${KIMBO_WINDOWS_PROGRAM})
 list(TRANSFORM kimbo_windows_files PREPEND ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/
@@ -41,8 +30,13 @@ if(KIMBO_WINDOWS_PLAYER)
     COMMENT "Cross-building the Windows player"
     USES_TERMINAL
     VERBATIM)
+elseif(KIMBO_WINDOWS_FILES_FROM AND NOT EXISTS ${KIMBO_WINDOWS_FILES_FROM}/${KIMBO_WINDOWS_PROGRAM})
+  # The quick build (the `dev` preset) before any release build: the maker here makes no
+  # greeting until the Windows files are there (`make build`, then configure this build again).
+  message(WARNING "The Windows player's files are not in ${KIMBO_WINDOWS_FILES_FROM}: the maker of "
+                  "this build refuses to make greetings, and its tests that make one fail, until "
+                  "a release build (make build) has made them and this build is configured again")
 elseif(KIMBO_WINDOWS_FILES_FROM)
-  set(kimbo_windows_copies)
   foreach(file ${kimbo_windows_files})
     add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}
       COMMAND ${CMAKE_COMMAND} -E copy ${KIMBO_WINDOWS_FILES_FROM}/${file}

@@ -5,7 +5,8 @@
 kimbo_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # cache_root [ROOT]: the folder given, else $KIMBO_CACHE, else /var/cache/kimbo; where that
-# cannot be written, the user's cache folder.
+# cannot be written, the user's cache folder. The one rule of where the cache is: the build asks
+# it too (cmake/KimboCache.cmake) and hands its answer on as $KIMBO_CACHE.
 cache_root() {
   local root=${1:-${KIMBO_CACHE:-/var/cache/kimbo}}
   if ! mkdir -p "$root" 2>/dev/null || [ ! -w "$root" ]; then
