@@ -17,13 +17,13 @@ log=$cross.log
 mkdir -p "$cross"
 fail() { tail -n 60 "$log" >&2; echo "Windows player: the build failed, log in $log" >&2; exit 1; }
 
-# A new folder of libraries (another version, a new machine) configures the player afresh.
+# A new folder of libraries (another version, a new machine) configures the player afresh, with
+# CMakePresets.json's `windows` preset in this folder.
 if [ ! -f "$cross/build.ninja" ] || [ "$(cat "$cross/deps" 2>/dev/null)" != "$deps" ]; then
   rm -rf "$cross"
   mkdir -p "$cross"
-  cmake -S "$source" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/windows/mingw-w64-x86_64.cmake" \
-    -DKIMBO_WINDOWS_DEPS="$deps" >"$log" 2>&1 || fail
+  (cd "$source" && KIMBO_WINDOWS_DEPS="$deps" cmake --preset windows -B "$cross") >"$log" 2>&1 \
+    || fail
   echo "$deps" >"$cross/deps"
 fi
 nice cmake --build "$cross" --target KimboApp -j2 >>"$log" 2>&1 || fail
