@@ -1,10 +1,10 @@
 # The two set-up commands: `make run` starts the maker, `make test` runs every test. The builds
 # are CMakePresets.json's: `release` in build/ (the player in build/bin is what the maker copies
-# into every greeting, so it carries no debugging information), `asan` in build-asan/, `fuzz` in
-# build-fuzz/. The release build also makes the Windows player (mingw-w64) and the web player's
-# page (Emscripten).
+# into every greeting, so it carries no debugging information), `dev` in build-dev/, `asan` in
+# build-asan/, `fuzz` in build-fuzz/. The release build also makes the Windows player
+# (mingw-w64) and the web player's page (Emscripten).
 
-.PHONY: all run test deps configure build sanitize fuzz assets package bench windows-maker clean
+.PHONY: all run test deps configure build dev sanitize fuzz assets package bench windows-maker clean
 
 all: build
 
@@ -20,9 +20,17 @@ build: configure
 run: build
 	@cd build/bin && ./KimboMaker
 
+# For quick work on one part: the Linux programs and their tests in build-dev/, with no Windows
+# or web cross-build and no Debian 11 player (`scripts/run-tests build-dev -R NAME` runs them).
+# The Windows player's files come from build/bin when a release build has made them; until then
+# the maker there makes no greeting.
+dev: deps
+	@[ -f build-dev/build.ninja ] || cmake --preset dev
+	@cmake --build build-dev
+
 # The same libraries and tests built with clang's address and undefined-behaviour sanitizers,
-# with the fuzz targets; the Windows player is taken from the release build.
-sanitize: deps
+# with the fuzz targets; the Windows player is taken from the release build, made first.
+sanitize: build
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
 	@cmake --build build-asan
 
@@ -59,4 +67,4 @@ bench: build
 	@cmake --build build --target benchmarks
 
 clean:
-	rm -rf build build-asan build-fuzz build-windows build-web
+	rm -rf build build-dev build-asan build-fuzz build-windows build-web
