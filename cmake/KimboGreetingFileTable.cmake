@@ -3,7 +3,16 @@
 # "system|source|target|kind" in the table's order:
 #   KIMBO_GREETING_FILE_ROWS     every row
 #   KIMBO_GREETING_FILES_<system>  the file names beside the maker of that system's rows
+# kimbo_greeting_file_fields(ROW) sets system, source, target and kind from one of those rows.
 # A change of the table configures anew.
+macro(kimbo_greeting_file_fields row)
+  string(REPLACE "|" ";" kimbo_greeting_file_fields "${row}")
+  list(GET kimbo_greeting_file_fields 0 system)
+  list(GET kimbo_greeting_file_fields 1 source)
+  list(GET kimbo_greeting_file_fields 2 target)
+  list(GET kimbo_greeting_file_fields 3 kind)
+endmacro()
+
 set(kimbo_greeting_file_table ${CMAKE_SOURCE_DIR}/script/greeting-files.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kimbo_greeting_file_table})
 file(STRINGS ${kimbo_greeting_file_table} kimbo_table_lines REGEX "^[^#]")
