@@ -1,14 +1,13 @@
 // Where the font files are, on a desktop that catalogues its fonts with fontconfig.
 #include "FontFinder.h"
+#include "FoundFaces.h"
 #include "SharedLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -161,12 +160,10 @@ FontFace faceOf(FcPattern* match)
 FontFace findFont(const std::string& family, bool bold)
 {
     // Found faces are kept for the run: the catalogue is asked once for each.
-    static std::map<std::pair<std::string, bool>, FontFace> found;
-    static std::set<std::string> noted;
+    static FoundFaces found;
     const std::lock_guard lock(catalogueMutex);
-    const auto key = std::make_pair(family, bold);
-    if (const auto known = found.find(key); known != found.end())
-        return known->second;
+    if (const FontFace* known = found.find(family, bold))
+        return *known;
 
     startCatalogue();
     FontFace face;
@@ -175,15 +172,10 @@ FontFace findFont(const std::string& family, bool bold)
         if (isOfFamily(match.get(), family))
             face = faceOf(match.get());
     }
-    if (face.path.empty()) {
+    const bool substituted = face.path.empty();
+    if (substituted)
         face = faceOf(bestMatch("sans-serif", bold).get());
-        if (!family.empty() && noted.insert(family).second) {
-            std::fprintf(stderr, "KimboApp: no font \"%s\" is installed; the text is shown in %s\n",
-                         family.c_str(), face.family.c_str());
-        }
-    }
-    found.emplace(key, face);
-    return face;
+    return found.keep(family, bold, std::move(face), substituted);
 }
 
 std::optional<FontFace> findFallbackFont(const std::string& family, bool bold, char32_t character)

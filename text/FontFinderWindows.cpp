@@ -2,15 +2,14 @@
 // machine's and the user's own), with GDI telling which face has a character.
 #include "FontEngine.h"
 #include "FontFinder.h"
+#include "FoundFaces.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -219,12 +218,11 @@ std::mutex listMutex;
 
 FontFace findFont(const std::string& family, bool bold)
 {
-    static std::map<std::pair<std::string, bool>, FontFace> found;
-    static std::set<std::string> noted;
+    // Found faces are kept for the run: the font list is asked once for each.
+    static FoundFaces found;
     const std::lock_guard lock(listMutex);
-    const auto key = std::make_pair(family, bold);
-    if (const auto known = found.find(key); known != found.end())
-        return known->second;
+    if (const FontFace* known = found.find(family, bold))
+        return *known;
 
     std::optional<FontFace> face;
     if (!family.empty())
@@ -235,12 +233,8 @@ FontFace findFont(const std::string& family, bool bold)
         face = anyOutlineFace(bold);
     if (!face)
         throw std::runtime_error("No font is installed");
-    if (!family.empty() && face->family != family && noted.insert(family).second) {
-        std::fprintf(stderr, "KimboApp: no font \"%s\" is installed; the text is shown in %s\n",
-                     family.c_str(), face->family.c_str());
-    }
-    found.emplace(key, *face);
-    return *face;
+    const bool substituted = face->family != family;
+    return found.keep(family, bold, std::move(*face), substituted);
 }
 
 std::optional<FontFace> findFallbackFont(const std::string&, bool bold, char32_t character)
