@@ -2,12 +2,12 @@
 // characters, against copying the whole font file, and the whole make of such a greeting (the
 // player and its libraries from the build included). The figures against the goals are printed
 // at the end: a make within 150 ms, a carried font of at most 100 KB for Latin lines.
-#include "FileCopy.h"
 #include "FontFinder.h"
-#include "GreetingFonts.h"
 #include "GreetingSettings.h"
-#include "GreetingWriter.h"
 #include "ScriptDocument.h"
+#include "fonts/GreetingFonts.h"
+#include "greeting/FileCopy.h"
+#include "greeting/GreetingWriter.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

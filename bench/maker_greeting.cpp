@@ -3,17 +3,17 @@
 // Each is timed side by side with its anchor, alternating, in one run.
 //
 //     build/bench/maker_greeting [rounds]
-#include "AtomicFileWriter.h"
 #include "FakeMakerDialogs.h"
-#include "FileCopy.h"
-#include "GreetingPage.h"
-#include "FontSubset.h"
-#include "GreetingFonts.h"
-#include "GreetingOpener.h"
 #include "GreetingSettings.h"
-#include "GreetingWriter.h"
 #include "ScriptDocument.h"
 #include "TestSongs.h"
+#include "fonts/FontSubset.h"
+#include "fonts/GreetingFonts.h"
+#include "greeting/AtomicFileWriter.h"
+#include "greeting/FileCopy.h"
+#include "greeting/GreetingOpener.h"
+#include "greeting/GreetingPage.h"
+#include "greeting/GreetingWriter.h"
 #include "make_form.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // What "Make Message" spends its time on: copying a song-sized file, and the script of a long
 // message. The copy is set against std::filesystem::copy_file, the ratio printed at the end.
-#include "FileCopy.h"
 #include "GreetingSettings.h"
 #include "ScriptDocument.h"
+#include "greeting/FileCopy.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -6,17 +6,17 @@
 //     xvfb-run -a build/bench/video_bench            # the table
 //     build/bench/video_bench --memory               # one maker process (run by the table)
 #include "FakeMakerDialogs.h"
-#include "FfmpegVideoEncoder.h"
 #include "GreetingSettings.h"
-#include "GreetingWriter.h"
 #include "KimboApplication.h"
 #include "OffscreenPlayer.h"
 #include "ScriptDocument.h"
 #include "TestSongs.h"
-#include "VideoMaker.h"
-#include "VideoProgress.h"
-#include "VideoSound.h"
+#include "greeting/GreetingWriter.h"
 #include "make_form.h"
+#include "video/FfmpegVideoEncoder.h"
+#include "video/VideoMaker.h"
+#include "video/VideoProgress.h"
+#include "video/VideoSound.h"
 
 #include <QAbstractButton>
 #include <QApplication>

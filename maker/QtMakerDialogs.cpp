@@ -3,8 +3,8 @@
 #include "QtMakerDialogs.h"
 
 #include "MakerIdentity.h"
-#include "QtVideoProgress.h"
-#include "SongCheck.h"
+#include "greeting/SongCheck.h"
+#include "video/QtVideoProgress.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -5,7 +5,7 @@
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
-#include "SendingAdvice.h"
+#include "greeting/SendingAdvice.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "KimboApplication.h"
 #include "MakerIdentity.h"
 #include "QtMakerDialogs.h"
+#include "greeting/PreviewRun.h"
 #include "help_form.h"
-#include "PreviewRun.h"
 #include "make_form.h"
 
 int main(int argc, char** argv)

@@ -3,19 +3,19 @@
 // Open greeting, Help, Donate and the status line; the window builds the parts and wires them.
 #include "make_form.h"
 
-#include "FormControls.h"
-#include "GreetingActions.h"
-#include "GreetingOpener.h"
 #include "GreetingSettings.h"
 #include "LabelFont.h"
-#include "LineList.h"
-#include "LinePanel.h"
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
-#include "SongPanel.h"
-#include "StatusPanel.h"
-#include "TextStyle.h"
+#include "form/FormControls.h"
+#include "form/GreetingActions.h"
+#include "form/LineList.h"
+#include "form/LinePanel.h"
+#include "form/SongPanel.h"
+#include "form/StatusPanel.h"
+#include "form/TextStyle.h"
+#include "greeting/GreetingOpener.h"
 #include "help_form.h"
 
 #include <QCheckBox>
@@ -79,8 +79,8 @@ TMainForm::TMainForm(MakerDialogs& dialogs, QString sourceFolder,
                             QStringLiteral("Open a greeting made earlier to change it"));
     bind(OpenBtn, this, &TMainForm::OpenBtnClick);
 
-    StatusLine = new StatusPanel(
-        [this](const QString& text) { m_dialogs.message(this, text); }, this);
+    StatusLine =
+        new StatusPanel([this](const QString& text) { m_dialogs.message(this, text); }, this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
     StatusLine->setGeometry(StatusArea);
 
@@ -116,14 +116,32 @@ QString TMainForm::previewFolder() const
 void TMainForm::setFocusOrder()
 {
     // Make Video and the status line, which the design has not, come last.
-    const QList<QWidget*> order{
-        m_style->TexSize,       m_style->Button1,   m_style->StringSpeed, m_song->SongEdit,
-        m_song->BitBtn1,        m_song->PlayBtn,    m_song->PauseBtn,     m_lines->TheStrings,
-        m_lines->StringLine,    m_lines->BitBtn2,   m_lines->DelLine,     m_lines->MoveLineUp,
-        m_lines->MoveLineDown,  m_lines->BitBtn5,   m_actions->MakeExe,   m_style->BoldBox,
-        m_lines->BitBtn7,       BitBtn8,            BitBtn9,              m_song->RepeatSong,
-        m_actions->PreviewBtn,  m_actions->PackBtn, OpenBtn,              m_lines->UndoBtn,
-        m_actions->MakeVideoBtn, StatusLine};
+    const QList<QWidget*> order{m_style->TexSize,
+                                m_style->Button1,
+                                m_style->StringSpeed,
+                                m_song->SongEdit,
+                                m_song->BitBtn1,
+                                m_song->PlayBtn,
+                                m_song->PauseBtn,
+                                m_lines->TheStrings,
+                                m_lines->StringLine,
+                                m_lines->BitBtn2,
+                                m_lines->DelLine,
+                                m_lines->MoveLineUp,
+                                m_lines->MoveLineDown,
+                                m_lines->BitBtn5,
+                                m_actions->MakeExe,
+                                m_style->BoldBox,
+                                m_lines->BitBtn7,
+                                BitBtn8,
+                                BitBtn9,
+                                m_song->RepeatSong,
+                                m_actions->PreviewBtn,
+                                m_actions->PackBtn,
+                                OpenBtn,
+                                m_lines->UndoBtn,
+                                m_actions->MakeVideoBtn,
+                                StatusLine};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -137,8 +155,8 @@ void TMainForm::OpenBtnClick()
 void TMainForm::openGreetingAt(const QString& path)
 {
     showGreeting(GreetingOpener::open(path, currentSettings()));
-    StatusLine->setStatus(QStringLiteral("The greeting %1 was opened.")
-                              .arg(QDir::toNativeSeparators(path)));
+    StatusLine->setStatus(
+        QStringLiteral("The greeting %1 was opened.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TMainForm::showGreeting(const OpenedGreeting& opened)
@@ -168,8 +186,9 @@ GreetingSettings TMainForm::currentSettings() const
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!m_endWithoutAsking && m_lines->holdsUnmadeLines()
-        && !m_dialogs.ask(this, QStringLiteral("These lines were never made into a greeting. "
-                                               "Close the maker and lose them?"))) {
+        && !m_dialogs.ask(this,
+                          QStringLiteral("These lines were never made into a greeting. "
+                                         "Close the maker and lose them?"))) {
         event->ignore();
         return;
     }

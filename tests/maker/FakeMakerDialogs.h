@@ -2,7 +2,7 @@
 #pragma once
 
 #include "MakerDialogs.h"
-#include "VideoProgress.h"
+#include "video/VideoProgress.h"
 
 #include <QList>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The editor window: initial state, the line list and its buttons, Load, and the text style.
-#include "ColorButton.h"
 #include "MakerFixture.h"
 #include "MakerLinks.h"
 #include "MakerTestSongs.h"
-#include "TextSample.h"
+#include "form/ColorButton.h"
+#include "form/TextSample.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The maker's window and help box as drawn, kept as build/maker-window.png and maker-help.png.
 #include "MakerFixture.h"
-#include "StatusPanel.h"
+#include "form/StatusPanel.h"
 #include "help_form.h"
 
 #include <QDir>

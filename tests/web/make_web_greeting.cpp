@@ -11,13 +11,13 @@
 // (1.rgb, 2.rgb, ..., in their order, named in names.txt), 8-bit RGB, row by row.
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
-#include "GreetingWriter.h"
 #include "LineOnSkin.h"
 #include "PlayerArt.h"
 #include "ScriptDocument.h"
 #include "ScriptLines.h"
 #include "SdlSurfaces.h"
 #include "TestSongs.h"
+#include "greeting/GreetingWriter.h"
 
 #include <QDir>
 

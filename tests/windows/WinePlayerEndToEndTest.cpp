@@ -3,7 +3,6 @@
 #include "ChildProcess.h"
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
-#include "GreetingWriter.h"
 #include "HintFace.h"
 #include "HintTexts.h"
 #include "LineOnSkin.h"
@@ -15,6 +14,7 @@
 #include "SkinShape.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
+#include "greeting/GreetingWriter.h"
 
 #include <gtest/gtest.h>
 

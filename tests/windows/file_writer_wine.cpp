@@ -8,7 +8,7 @@
 // Prints "written", "copied" or, when NAME is SOURCE itself, "same file"; a failure prints the
 // error's message and ends with 2. Arguments arrive in wide characters and are handed on in
 // UTF-8, as the maker hands on Qt's file names.
-#include "AtomicFileWriter.h"
+#include "greeting/AtomicFileWriter.h"
 
 #include <windows.h>
 
