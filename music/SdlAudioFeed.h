@@ -34,8 +34,8 @@ public:
     WaveOutHandle attached() const { return m_attached; }
     // Attaches a stream in `format`, its PCM passed through `converter` (taken over) when that
     // is not null.
-    void attach(WaveOutHandle handle, const WaveFormat& format, WaveOutBackend::Completion completion,
-                SDL_AudioStream* converter);
+    void attach(WaveOutHandle handle, const WaveFormat& format,
+                WaveOutBackend::Completion completion, SDL_AudioStream* converter);
     // Queues a block after the others.
     void write(WaveBlockHeader& header);
     void setPaused(bool paused) { m_paused = paused; }

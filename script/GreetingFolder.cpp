@@ -32,8 +32,8 @@ const std::vector<ShippedFile>& shippedFiles()
     static const std::vector<ShippedFile> files = [] {
         std::vector<ShippedFile> rows;
         for (const FileTable::Row& row : FileTable::Rows)
-            rows.push_back({row.system, std::string(row.source), std::string(row.target),
-                            row.executable});
+            rows.push_back(
+                {row.system, std::string(row.source), std::string(row.target), row.executable});
         return rows;
     }();
     return files;
