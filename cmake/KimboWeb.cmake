@@ -4,7 +4,8 @@
 include(${CMAKE_SOURCE_DIR}/cmake/KimboCache.cmake)
 set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
 add_custom_target(kimbo_web_page ALL
-  COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE} ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
+  COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE}
+    ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
     ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
   BYPRODUCTS ${kimbo_web_page}
   COMMENT "Building the web player"

@@ -33,9 +33,10 @@ if(KIMBO_WINDOWS_PLAYER)
 elseif(KIMBO_WINDOWS_FILES_FROM AND NOT EXISTS ${KIMBO_WINDOWS_FILES_FROM}/${KIMBO_WINDOWS_PROGRAM})
   # The quick build (the `dev` preset) before any release build: the maker here makes no
   # greeting until the Windows files are there (`make build`, then configure this build again).
-  message(WARNING "The Windows player's files are not in ${KIMBO_WINDOWS_FILES_FROM}: the maker of "
-                  "this build refuses to make greetings, and its tests that make one fail, until "
-                  "a release build (make build) has made them and this build is configured again")
+  message(WARNING "The Windows player's files are not in ${KIMBO_WINDOWS_FILES_FROM}: the maker "
+                  "of this build refuses to make greetings, and its tests that make one fail, "
+                  "until a release build (make build) has made them and this build is configured "
+                  "again")
 elseif(KIMBO_WINDOWS_FILES_FROM)
   foreach(file ${kimbo_windows_files})
     add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}
