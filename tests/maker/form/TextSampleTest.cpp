@@ -1,9 +1,9 @@
 // The maker's sample shows the line being typed as the player's label draws it: the chosen face,
 // size, weight and colour, right-to-left lines in their order and joined, emoji in colour.
-#include "form/TextSample.h"
 #include "MakerFixture.h"
 #include "SdlSurfaces.h"
 #include "TextLabel.h"
+#include "form/TextSample.h"
 
 #include <QDir>
 #include <QImage>
