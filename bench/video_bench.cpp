@@ -10,13 +10,13 @@
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
 #include "KimboApplication.h"
-#include "OffscreenPlayer.h"
 #include "ScriptDocument.h"
 #include "TestSongs.h"
 #include "VideoMaker.h"
 #include "VideoProgress.h"
 #include "VideoSound.h"
 #include "make_form.h"
+#include "offscreen/OffscreenPlayer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
-#include "OffscreenPlayer.h"
+#include "offscreen/OffscreenPlayer.h"
 #include "ScriptDocument.h"
 #include "VideoProgress.h"
 #include "VideoSound.h"

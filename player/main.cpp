@@ -1,10 +1,10 @@
 // KimboApp: plays the greeting in the folder that holds the program.
-#include "DisplayScale.h"
-#include "PlayerApplication.h"
-#include "PlayerArt.h"
-#include "PlayerWindow.h"
-#include "SdlPlayerDialogs.h"
-#include "main_form.h"
+#include "art/PlayerArt.h"
+#include "form/PlayerWindow.h"
+#include "form/main_form.h"
+#include "sdl/DisplayScale.h"
+#include "sdl/PlayerApplication.h"
+#include "sdl/SdlPlayerDialogs.h"
 
 #include <cstdio>
 #include <memory>

@@ -39,7 +39,7 @@ set(KIMBO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 find_program(KIMBO_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
 set(KIMBO_PAGE_PIECES ${CMAKE_BINARY_DIR}/host/kimbo_page_pieces)
 add_custom_command(OUTPUT ${KIMBO_PAGE_PIECES}
-  COMMAND ${KIMBO_HOST_CXX} -std=c++20 -O2 -o ${KIMBO_PAGE_PIECES}
+  COMMAND ${KIMBO_HOST_CXX} -std=c++20 -O2 -I${PROJECT_SOURCE_DIR}/player -o ${KIMBO_PAGE_PIECES}
     ${KIMBO_WEB_DIR}/page_pieces.cpp ${KIMBO_WEB_DIR}/ScriptBytes.cpp
   DEPENDS ${KIMBO_WEB_DIR}/page_pieces.cpp ${KIMBO_WEB_DIR}/ScriptBytes.cpp
     ${KIMBO_WEB_DIR}/ScriptBytes.h
@@ -47,7 +47,7 @@ add_custom_command(OUTPUT ${KIMBO_PAGE_PIECES}
   VERBATIM)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host)
 
-add_executable(KimboApp main_web.cpp)
+add_executable(KimboApp ${KIMBO_WEB_DIR}/main_web.cpp)
 target_link_libraries(KimboApp PRIVATE kimbo_player)
 # The page lays the greeting's files into the in-memory folder before the program starts.
 # Its sound plays through a processor of the page's own (web-sound.js).

@@ -4,10 +4,10 @@
 #include "GreetingSettings.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
-#include "OffscreenPlayer.h"
 #include "StatusPanel.h"
 #include "TestSongs.h"
 #include "VideoMaker.h"
+#include "offscreen/OffscreenPlayer.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "TextSample.h"
 #include "MakerFixture.h"
 #include "SdlSurfaces.h"
-#include "TextLabel.h"
+#include "controls/TextLabel.h"
 
 #include <QDir>
 #include <QImage>

@@ -13,7 +13,7 @@
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
 #include "LineOnSkin.h"
-#include "PlayerArt.h"
+#include "art/PlayerArt.h"
 #include "ScriptDocument.h"
 #include "ScriptLines.h"
 #include "SdlSurfaces.h"
