@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <string>
 
 namespace kimbo {
@@ -19,25 +18,11 @@ EventLoop::EventLoop(WindowEvents* window)
 
 int EventLoop::exec()
 {
-    SDL_Event event;
     while (!m_window->closed()) {
-        // Asleep until an event arrives or the next tick is due; the calls posted with slack
-        // are taken then too.
-        const int untilTick = SdlTimer::untilNextTick();
-        SdlPoster::lookingBy(untilTick < 0 ? SdlPoster::Never
-                                           : SDL_GetTicks64() + Uint64(untilTick));
-        // A call posted while the last turn ran does not wait for the sleep to end.
-        const int wait = SdlPoster::hasQueued() ? 0 : untilTick;
-        if (wait < 0 && !SDL_WaitEvent(&event)) {
+        if (!turn(Forever)) {
             std::fprintf(stderr, "KimboApp: the event queue failed: %s\n", SDL_GetError());
             return 1;
         }
-        if (wait < 0 || SDL_WaitEventTimeout(&event, wait))
-            dispatchArrived(event);
-        runPosted();
-        if (!m_window->closed())
-            runDueTicks();
-        paint();
     }
     return 0;
 }
@@ -49,36 +34,10 @@ bool EventLoop::processUntil(const std::function<bool()>& done, int milliseconds
         const Uint64 now = SDL_GetTicks64();
         if (now >= deadline)
             return false;
-        SDL_Event event;
-        int wait = int(std::min<Uint64>(deadline - now, 10));
-        const int untilTick = SdlTimer::untilNextTick();
-        if (untilTick >= 0)
-            wait = std::min(wait, untilTick);
-        SdlPoster::lookingBy(now + Uint64(wait));
-        if (SdlPoster::hasQueued())
-            wait = 0;
-        if (SDL_WaitEventTimeout(&event, wait))
-            dispatchArrived(event);
-        runPosted();
-        runDueTicks();
-        paint();
+        // Short turns, so that `done` is asked again soon.
+        turn(int(std::min<Uint64>(deadline - now, 10)));
     }
     return true;
-}
-
-void EventLoop::runDueTicks()
-{
-    const Uint64 now = SDL_GetTicks64();
-    for (;;) {
-        try {
-            if (!SdlTimer::tickDue(now))
-                return;
-        } catch (const std::exception& error) {
-            report(error.what());
-        } catch (...) {
-            report("Unknown error");
-        }
-    }
 }
 
 void EventLoop::processFor(int milliseconds)
@@ -88,13 +47,40 @@ void EventLoop::processFor(int milliseconds)
 
 void EventLoop::processPending()
 {
+    turn(0);
+}
+
+bool EventLoop::turn(int longest)
+{
+    // Asleep until an event arrives, the next tick is due or `longest` has passed; the calls
+    // posted with slack are taken then too.
+    const int untilTick = SdlTimer::untilNextTick();
+    int wait = untilTick < 0 || (longest >= 0 && longest < untilTick) ? longest : untilTick;
+    SdlPoster::lookingBy(wait < 0 ? SdlPoster::Never : SDL_GetTicks64() + Uint64(wait));
+    // A call posted while the last turn ran does not wait for the sleep to end.
+    if (SdlPoster::hasQueued())
+        wait = 0;
     SDL_Event event;
-    if (SDL_PollEvent(&event))
+    if (wait < 0) {
+        if (!SDL_WaitEvent(&event))
+            return false;
         dispatchArrived(event);
+    } else if (SDL_WaitEventTimeout(&event, wait)) {
+        dispatchArrived(event);
+    }
     runPosted();
     if (!closed())
         runDueTicks();
     paint();
+    return true;
+}
+
+void EventLoop::runDueTicks()
+{
+    const Uint64 now = SDL_GetTicks64();
+    // A tick whose handler fails is reported, and the ticks due after it still run.
+    for (bool more = true; more;)
+        reported([&more, now] { more = SdlTimer::tickDue(now); });
 }
 
 void EventLoop::dispatchArrived(const SDL_Event& first)
@@ -113,13 +99,7 @@ void EventLoop::runPosted()
     for (const std::function<void()>& call : SdlPoster::takeQueued()) {
         if (closed())
             return; // the rest are freed unrun
-        try {
-            call();
-        } catch (const std::exception& error) {
-            report(error.what());
-        } catch (...) {
-            report("Unknown error");
-        }
+        reported(call);
     }
 }
 
@@ -130,45 +110,44 @@ bool EventLoop::closed() const
 
 void EventLoop::dispatch(const SDL_Event& event)
 {
-    try {
-        switch (event.type) {
-        case SDL_QUIT:
+    reported([this, &event] { handle(event); });
+}
+
+void EventLoop::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        if (m_window)
+            m_window->closeRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        if (m_window)
+            dispatchWindowEvent(event.window);
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_window)
+            m_window->mouseMoved(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (m_window)
+            m_window->mousePressed(event.button.x, event.button.y, event.button.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (m_window)
+            m_window->mouseReleased(event.button.x, event.button.y, event.button.button);
+        break;
+    default:
+        if (event.type != PlayerEvents::type())
+            break;
+        switch (event.user.code) {
+        case PlayerEvents::PostedCall: break; // a wake-up: the calls run after the events
+        case PlayerEvents::CloseRequest:
             if (m_window)
                 m_window->closeRequested();
             break;
-        case SDL_WINDOWEVENT:
-            if (m_window)
-                dispatchWindowEvent(event.window);
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_window)
-                m_window->mouseMoved(event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (m_window)
-                m_window->mousePressed(event.button.x, event.button.y, event.button.button);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (m_window)
-                m_window->mouseReleased(event.button.x, event.button.y, event.button.button);
-            break;
-        default:
-            if (event.type != PlayerEvents::type())
-                break;
-            switch (event.user.code) {
-            case PlayerEvents::PostedCall: break; // a wake-up: the calls run after the events
-            case PlayerEvents::CloseRequest:
-                if (m_window)
-                    m_window->closeRequested();
-                break;
-            default: break;
-            }
-            break;
+        default: break;
         }
-    } catch (const std::exception& error) {
-        report(error.what());
-    } catch (...) {
-        report("Unknown error");
+        break;
     }
 }
 
@@ -185,13 +164,8 @@ void EventLoop::dispatchWindowEvent(const SDL_WindowEvent& event)
 
 void EventLoop::paint()
 {
-    if (!m_window)
-        return;
-    try {
-        m_window->paintPending();
-    } catch (const std::exception& error) {
-        report(error.what());
-    }
+    if (m_window)
+        reported([this] { m_window->paintPending(); });
 }
 
 void EventLoop::report(const std::string& message)

@@ -1,11 +1,14 @@
 // The player's one event loop: SDL's events handed to the window's handlers.
 #pragma once
 
+#include "sdl/RunReported.h"
 #include "sdl/WindowEvents.h"
 
 #include <SDL.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace kimbo {
 
@@ -33,6 +36,20 @@ public:
     void dispatch(const SDL_Event& event);
 
 private:
+    // How long a turn may sleep when neither an event nor a tick ends it.
+    static constexpr int Forever = -1;
+    // One turn: asleep until an event arrives, the next tick is due or `longest` milliseconds
+    // have passed (Forever: no limit), then the events that arrived, the posted calls and the
+    // due ticks, and what changed is drawn. False when SDL's event queue failed.
+    bool turn(int longest);
+    // The event's handler.
+    void handle(const SDL_Event& event);
+    // Runs `step`, reporting an error that escapes it.
+    template <class Step> void reported(Step&& step)
+    {
+        runReported(std::forward<Step>(step),
+                    [this](const std::string& message) { report(message); });
+    }
     void dispatchWindowEvent(const SDL_WindowEvent& event);
     // `first` and the events queued behind it, until the window closes.
     void dispatchArrived(const SDL_Event& first);
