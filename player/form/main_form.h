@@ -2,12 +2,16 @@
 #pragma once
 
 #include "SdlHandles.h"
-#include "art/ComposedFrames.h"
 #include "controls/ClickArea.h"
 #include "controls/PictureBox.h"
 #include "controls/SpriteAnimation.h"
 #include "controls/TextLabel.h"
 #include "controls/Tooltip.h"
+#include "form/FormPainter.h"
+#include "form/FormStartup.h"
+#include "form/HugSheet.h"
+#include "form/LineSequence.h"
+#include "form/PointerHints.h"
 #include "sdl/SdlTimer.h"
 #include "sdl/WindowEvents.h"
 
@@ -21,8 +25,6 @@ namespace kimbo {
 class PlayerDialogs;
 class PlayerWindow;
 class Poster;
-class ScriptDocument;
-class ScriptElement;
 class TZaveMusicPlayer;
 class WaveOutBackend;
 } // namespace kimbo
@@ -66,13 +68,13 @@ public:
     void ExitImgClick();
 
     // The line sequence's state, the music player and the drawing, for those who watch.
-    const std::vector<std::string>& lines() const { return m_lines; }
-    int lineIndex() const { return m_lineIndex; }
+    const std::vector<std::string>& lines() const { return m_sequence.lines(); }
+    int lineIndex() const { return m_sequence.index(); }
     // The hug sheet once start-up has prepared it (decoded when first asked for), else null.
     const SDL_Surface* hugSheet();
     const kimbo::TZaveMusicPlayer* music() const { return m_music.get(); }
     int scale() const { return m_scale; }
-    const kimbo::Tooltip& hintBox() const { return m_hint; }
+    const kimbo::Tooltip& hintBox() const { return m_hints.box(); }
     // The controls, bottom to top in drawing order.
     std::vector<const kimbo::Control*> controls() const;
     // The whole window as it is drawn now, in ARGB8888.
@@ -106,67 +108,25 @@ public:
     kimbo::SdlTimer Timer1;
 
 private:
+    static Platform withDefaults(Platform platform);
+    static std::unique_ptr<kimbo::PlayerWindow> makeWindow(const Platform& platform);
     void createControls();
     void takeBearSheet();
     SDL_Rect scaled(int x, int y, int w, int h) const;
     void FormCreate();
-    void showMissingScript();
-    void loadScript();
-    void setFrame();
-    void makeSkinTransparent();
-    void setShape();
-    void resetLines();
-    void ReadScript();
-    void readSetup();
-    void startMusic();
-    void prepareHugSheet();
-    void startHugDecoding();
-    void showLine(const std::string& text);
     void FormDestroy();
 
-    // Runs one step, reporting an error that escapes it; whether it ran through.
-    bool runReported(const std::function<void()>& step);
-    void repaint(const SDL_Rect& area);
-    void repaintAll();
-    void compose(SDL_Surface& target, const SDL_Rect& area) const;
-    void refreshBackdrop();
-    // The bear's current frame over the backdrop, when `area` lies within the frame and no
-    // other control beneath it; null otherwise.
-    const SDL_Surface* composedFrame(const SDL_Rect& area) const;
-    const kimbo::ClickArea* areaAt(int x, int y) const;
-    void showHint();
-    void hideHint();
+    // The jobs the form wires together: the hug's sheet, the line sequence, the pointer's
+    // hints, the painting and start-up.
+    kimbo::HugSheet m_hug;
+    kimbo::LineSequence m_sequence;
+    kimbo::PointerHints m_hints;
+    kimbo::FormPainter m_painter;
+    kimbo::FormStartup m_startup;
 
-    std::unique_ptr<kimbo::ScriptDocument> m_scriptDoc;
-    const kimbo::ScriptElement* m_setupElem = nullptr;
-    const kimbo::ScriptElement* m_stringsElem = nullptr;
-    std::string m_songName;
-    bool m_songRepeat = false;
-    std::vector<std::string> m_lines;
-    int m_lineIndex = -1;
-    // Start-up is running (a report box shown by one of its steps may run the event loop).
-    bool m_creating = false;
-    bool m_hugPrepared = false;
     std::future<kimbo::SurfacePtr> m_bearDecoding;
-    std::future<kimbo::SurfacePtr> m_hugDecoding;
-    kimbo::SurfacePtr m_hugSheet;
     std::unique_ptr<kimbo::TZaveMusicPlayer> m_music;
-
     bool m_closeRequested = false;
     bool m_closed = false;
     bool m_iconSet = false;
-    std::vector<SDL_Rect> m_dirty;
-    // The form's colour with the skin over it, the still part of every redraw, composed at the
-    // first redraw after the skin changes (none while it is unset) so that a redraw copies it
-    // instead of blending it again.
-    kimbo::SurfacePtr m_backdrop;
-    // The bear's frames over the backdrop, each composed at its first step, so that a step
-    // copies its frame instead of blending it again.
-    mutable kimbo::ComposedFrames m_composedFrames;
-
-    // The hint of the click area under the pointer, after the pointer rests there a while.
-    kimbo::Tooltip m_hint{"Hint"};
-    kimbo::SdlTimer m_hintTimer;
-    const kimbo::ClickArea* m_hovered = nullptr;
-    SDL_Point m_pointer{0, 0};
 };
