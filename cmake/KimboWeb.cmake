@@ -1,10 +1,11 @@
 # The web player: the same player built with Emscripten into a page template, kimbo-page.html,
 # laid beside the maker (which fills it with each greeting's files) and installed with it. The
 # libraries it needs are built once per machine from Debian's sources (scripts/web-deps).
-set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
+include(${PROJECT_SOURCE_DIR}/cmake/KimboPlayerFacts.cmake)
+set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${KIMBO_PAGE_TEMPLATE})
 add_custom_target(kimbo_web_page ALL
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
-    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${KIMBO_PAGE_TEMPLATE}
   BYPRODUCTS ${kimbo_web_page}
   COMMENT "Building the web player"
   USES_TERMINAL

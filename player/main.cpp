@@ -1,4 +1,5 @@
 // KimboApp: plays the greeting in the folder that holds the program.
+#include "PlayerFacts.h"
 #include "art/PlayerArt.h"
 #include "form/PlayerWindow.h"
 #include "form/main_form.h"
@@ -14,7 +15,7 @@ int main(int, char**)
     try {
         // The pictures decode while the display opens, where the scale is known before it.
         kimbo::PlayerArt::startDecoding(kimbo::likelyDisplayScale());
-        kimbo::PlayerApplication app("Loving Kimbo Bear");
+        kimbo::PlayerApplication app(kimbo::PlayerFacts::Title);
         TMainForm::Platform platform;
         platform.dialogs = std::make_shared<kimbo::SdlPlayerDialogs>(app.title());
         TMainForm form(kimbo::PlayerApplication::programFolder(), platform);

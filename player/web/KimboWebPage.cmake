@@ -22,17 +22,22 @@ function(kimbo_web_page target frame output)
     COMMAND ${CMAKE_COMMAND} -DPAGE=${frame} -DSCRIPT=$<TARGET_FILE:${target}>
       -DWASM=$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
       -DREADER=${KIMBO_WEB_DIR}/script-bytes.js -DREADER_PROGRAM=${KIMBO_WEB_DIR}/script-bytes.wat
-      -DUNPACK=${KIMBO_WEB_DIR}/unpack-player.js
+      -DUNPACK=${KIMBO_WEB_MADE_DIR}/unpack-player.js
       -DPIECES=${KIMBO_PAGE_PIECES} -DWORK=${work} -DOUTPUT=${output}
       -P ${KIMBO_WEB_DIR}/make_page_template.cmake
     DEPENDS ${target} ${frame} ${KIMBO_WEB_DIR}/make_page_template.cmake
       ${KIMBO_WEB_DIR}/script-bytes.js ${KIMBO_WEB_DIR}/script-bytes.wat
-      ${KIMBO_WEB_DIR}/unpack-player.js ${KIMBO_PAGE_PIECES}
+      ${KIMBO_WEB_MADE_DIR}/unpack-player.js ${KIMBO_PAGE_PIECES}
     COMMENT "Laying ${target} into ${output}"
     VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${output})
 endfunction()
 set(KIMBO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The page and the scripts that show the player's title have it written in (KimboPlayerFacts).
+set(KIMBO_WEB_MADE_DIR ${CMAKE_CURRENT_BINARY_DIR}/web)
+foreach(file kimbo-page.html unpack-player.js web-sound.js)
+  configure_file(${KIMBO_WEB_DIR}/${file} ${KIMBO_WEB_MADE_DIR}/${file} @ONLY)
+endforeach()
 
 # kimbo_page_pieces, which writes the packed program into the page's script pieces, runs here
 # while the page is laid: it is built for this machine, by its own compiler, not by Emscripten.
@@ -53,11 +58,12 @@ target_link_libraries(KimboApp PRIVATE kimbo_player)
 # Its sound plays through a processor of the page's own (web-sound.js).
 target_link_options(KimboApp PRIVATE
   -sEXPORTED_FUNCTIONS=[_main,_kimbo_open,_kimbo_sound_played]
-  "SHELL:--pre-js ${KIMBO_WEB_DIR}/greeting-files.js" "SHELL:--pre-js ${KIMBO_WEB_DIR}/web-sound.js")
+  "SHELL:--pre-js ${KIMBO_WEB_DIR}/greeting-files.js"
+  "SHELL:--pre-js ${KIMBO_WEB_MADE_DIR}/web-sound.js")
 set_property(TARGET KimboApp APPEND PROPERTY LINK_DEPENDS ${KIMBO_WEB_DIR}/greeting-files.js
-  ${KIMBO_WEB_DIR}/web-sound.js)
-kimbo_web_page(KimboApp ${KIMBO_WEB_DIR}/kimbo-page.html
-  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
+  ${KIMBO_WEB_MADE_DIR}/web-sound.js)
+kimbo_web_page(KimboApp ${KIMBO_WEB_MADE_DIR}/kimbo-page.html
+  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${KIMBO_PAGE_TEMPLATE})
 
 # The benchmarks' anchor: a blank SDL page of the same build, which draws one frame.
 add_executable(web_blank_page ${CMAKE_SOURCE_DIR}/bench/web_blank_page.c)

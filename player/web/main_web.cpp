@@ -1,5 +1,6 @@
 // KimboApp on a web page: the greeting whose files the page laid into its in-memory folder,
 // opened by the friend's first click or tap (browsers let a page play sound only after one).
+#include "PlayerFacts.h"
 #include "art/PlayerArt.h"
 #include "art/SkinShape.h"
 #include "form/main_form.h"
@@ -26,7 +27,7 @@ class WebGreeting
 {
 public:
     WebGreeting()
-        : m_app("Loving Kimbo Bear")
+        : m_app(kimbo::PlayerFacts::Title)
         , m_scale(kimbo::likelyDisplayScale())
     {
         invite();
@@ -148,8 +149,8 @@ int main()
     try {
         greeting = std::make_unique<WebGreeting>();
     } catch (const std::exception& error) {
-        EM_ASM({ Module['kimboShowMessage']("Loving Kimbo Bear", UTF8ToString($0)); },
-               error.what());
+        EM_ASM({ Module['kimboShowMessage'](UTF8ToString($0), UTF8ToString($1)); },
+               kimbo::PlayerFacts::Title, error.what());
         return 1;
     }
     emscripten_set_main_loop([] { greeting->frame(); }, 0, 0);
