@@ -5,6 +5,7 @@
 #include "sdl/PlayerEvents.h"
 #include "sdl/SdlPoster.h"
 #include "sdl/SdlTimer.h"
+#include "sdl/WindowEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -252,3 +256,137 @@ TEST_F(SdlEventsTest, AnErrorEscapingAHandlerIsReportedAndTheLoopGoesOn)
     EXPECT_TRUE(after);
     EXPECT_NE(report.find("broken handler"), std::string::npos) << report;
 }
+
+namespace {
+
+// Where the loop meets the failure: a posted call, a timer's tick, an event's handler, the paint.
+enum class FailingHandler
+{
+    PostedCall,
+    TimerTick,
+    MouseMoved,
+    Paint,
+};
+
+struct FailureCase
+{
+    const char* name;
+    FailingHandler handler;
+    bool carriesMessage; // a std::exception with its message, or a thrown value that has none
+    const char* report;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+const FailureCase FailureCases[] = {
+    {"PostedCallError", FailingHandler::PostedCall, true, "broken handler"},
+    {"PostedCallUnknown", FailingHandler::PostedCall, false, "Unknown error"},
+    {"TimerTickError", FailingHandler::TimerTick, true, "broken handler"},
+    {"TimerTickUnknown", FailingHandler::TimerTick, false, "Unknown error"},
+    {"MouseMovedError", FailingHandler::MouseMoved, true, "broken handler"},
+    {"MouseMovedUnknown", FailingHandler::MouseMoved, false, "Unknown error"},
+    {"PaintError", FailingHandler::Paint, true, "broken handler"},
+    {"PaintUnknown", FailingHandler::Paint, false, "Unknown error"},
+};
+
+// A window whose handler fails once when told, and which keeps the reports the loop hands it.
+class FailingWindow final : public kimbo::WindowEvents
+{
+public:
+    explicit FailingWindow(const FailureCase& failure)
+        : m_failure(failure)
+    {
+    }
+
+    void fail()
+    {
+        m_armed = false;
+        if (m_failure.carriesMessage)
+            throw std::runtime_error("broken handler");
+        throw 42;
+    }
+    void arm() { m_armed = true; }
+
+    void shown() override {}
+    void exposed() override {}
+    void closeRequested() override {}
+    bool closed() const override { return false; }
+    void mouseMoved(int, int) override
+    {
+        if (m_armed && m_failure.handler == FailingHandler::MouseMoved)
+            fail();
+    }
+    void mousePressed(int, int, int) override {}
+    void mouseReleased(int, int, int) override {}
+    void mouseLeft() override {}
+    void paintPending() override
+    {
+        ++paints;
+        if (m_armed && m_failure.handler == FailingHandler::Paint)
+            fail();
+    }
+    void reportError(const std::string& message) override { reports.push_back(message); }
+
+    std::vector<std::string> reports;
+    int paints = 0;
+
+private:
+    const FailureCase& m_failure;
+    bool m_armed = false;
+};
+
+class SdlEventsFailureTest : public SdlEventsTest, public testing::WithParamInterface<FailureCase>
+{
+};
+
+} // namespace
+
+// Whatever a handler throws, the loop reports it through the window (a message box in the
+// player) and goes on with the next event, call, tick and paint.
+TEST_P(SdlEventsFailureTest, AnErrorEscapingAnyHandlerIsReportedThroughTheWindowAndTheLoopGoesOn)
+{
+    const FailureCase& failure = GetParam();
+    FailingWindow window(failure);
+    EventLoop loop(&window);
+    kimbo::SdlPoster poster;
+    SdlTimer timer;
+    const auto failNow = [&] {
+        window.arm();
+        window.fail();
+    };
+    switch (failure.handler) {
+    case FailingHandler::PostedCall: poster.post(failNow); break;
+    case FailingHandler::TimerTick:
+        timer.setInterval(1);
+        timer.setSingleShot(true);
+        timer.setOnTick(failNow);
+        timer.start();
+        break;
+    case FailingHandler::MouseMoved: {
+        window.arm();
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = 10;
+        event.motion.y = 20;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        break;
+    }
+    case FailingHandler::Paint: window.arm(); break;
+    }
+    ASSERT_TRUE(loop.processUntil([&] { return !window.reports.empty(); }, 10000))
+        << "the failure was never reported";
+    EXPECT_EQ(window.reports, std::vector<std::string>{failure.report});
+
+    bool after = false;
+    poster.post([&] { after = true; });
+    const int paintsBefore = window.paints;
+    EXPECT_TRUE(loop.processUntil([&] { return after && window.paints > paintsBefore; }, 10000))
+        << "the loop stopped after the failure";
+    EXPECT_EQ(window.reports.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, SdlEventsFailureTest, testing::ValuesIn(FailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
