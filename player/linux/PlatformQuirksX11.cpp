@@ -1,5 +1,5 @@
-// Before SDL opens an X display: the one X error the player lets pass, and no table of composed
-// keys.
+// Before SDL opens an X display: a real display or none, the one X error the player lets pass,
+// and no table of composed keys.
 //
 // SDL wakes its waiting event loop by sending an event to the window over a second connection
 // to the X server. The server may handle such a wakeup after the window, closing, was
@@ -8,6 +8,7 @@
 // status 1 right after the friend closed the greeting.
 #include "sdl/PlatformQuirks.h"
 
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -30,6 +31,10 @@ int passLateWakeups(Display* display, XErrorEvent* error)
 
 void prepareDisplayConnection()
 {
+    // Without a display SDL would fall back to drawing offscreen, and the greeting would play
+    // unseen: only a real display will do (X, XWayland included, Wayland or the console).
+    // SDL_VIDEODRIVER in the environment still chooses.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     // Set before SDL sets its own, which hands every error it does not expect on to this one,
     // and puts this one back before it closes its connections.
     if (!previousHandler)

@@ -22,12 +22,6 @@ PlayerApplication::PlayerApplication(const std::string& title)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A small window has no business switching the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-#if defined(__linux__)
-    // Without a display SDL would fall back to drawing offscreen, and the greeting would play
-    // unseen: only a real display will do (X, XWayland included, Wayland or the console).
-    // SDL_VIDEODRIVER in the environment still chooses.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
-#endif
     prepareDisplayConnection();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(std::string("cannot open the display: ") + SDL_GetError());

@@ -3,18 +3,14 @@
 // is shown. The setting outlives the exec of zenity.
 #include "sdl/BoxProcesses.h"
 
-#if defined(__linux__)
 #include <atomic>
 #include <csignal>
 #include <mutex>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
-#endif
 
 namespace kimbo {
-
-#if defined(__linux__)
 
 namespace {
 
@@ -46,12 +42,5 @@ BoxProcesses::~BoxProcesses()
 {
     --boxesShown;
 }
-
-#else
-
-BoxProcesses::BoxProcesses() = default;
-BoxProcesses::~BoxProcesses() = default;
-
-#endif
 
 } // namespace kimbo
