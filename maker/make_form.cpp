@@ -17,7 +17,7 @@
 #include "MakerArt.h"
 #include "MakerDialogs.h"
 #include "MakerLinks.h"
-#include "form/PlayerScreen.h"
+#include "window/PlayerScreen.h"
 #include "PreviewRun.h"
 #include "QtPoster.h"
 #include "ReplacedFiles.h"

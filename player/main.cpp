@@ -1,11 +1,11 @@
 // KimboApp: plays the greeting in the folder that holds the program.
 #include "PlayerFacts.h"
 #include "art/PlayerArt.h"
-#include "form/PlayerWindow.h"
-#include "form/main_form.h"
 #include "sdl/DisplayScale.h"
 #include "sdl/PlayerApplication.h"
 #include "sdl/SdlPlayerDialogs.h"
+#include "window/PlayerWindow.h"
+#include "window/main_form.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,10 +3,10 @@
 
 #include "Poster.h"
 #include "WaveOutBackend.h"
-#include "form/PlayerDialogs.h"
-#include "form/main_form.h"
 #include "offscreen/OffscreenPlayerWindow.h"
 #include "sdl/SdlTimer.h"
+#include "window/PlayerDialogs.h"
+#include "window/main_form.h"
 
 #include <algorithm>
 #include <cstring>

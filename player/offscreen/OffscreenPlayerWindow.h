@@ -2,7 +2,7 @@
 #pragma once
 
 #include "SdlHandles.h"
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include <string>
 #include <vector>

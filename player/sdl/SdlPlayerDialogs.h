@@ -1,7 +1,7 @@
 // The player's message boxes as SDL's simple message boxes.
 #pragma once
 
-#include "form/PlayerDialogs.h"
+#include "window/PlayerDialogs.h"
 
 namespace kimbo {
 

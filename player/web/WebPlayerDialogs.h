@@ -1,7 +1,7 @@
 // The player's message boxes on a web page.
 #pragma once
 
-#include "form/PlayerDialogs.h"
+#include "window/PlayerDialogs.h"
 
 namespace kimbo {
 

@@ -3,13 +3,13 @@
 #include "PlayerFacts.h"
 #include "art/PlayerArt.h"
 #include "art/SkinShape.h"
-#include "form/main_form.h"
 #include "sdl/DisplayScale.h"
 #include "sdl/EventLoop.h"
 #include "sdl/PlayerApplication.h"
 #include "web/WebPlayerDialogs.h"
 #include "web/WebPlayerWindow.h"
 #include "web/WebWaveOutBackend.h"
+#include "window/main_form.h"
 
 #include <emscripten.h>
 

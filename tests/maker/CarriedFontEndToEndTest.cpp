@@ -8,7 +8,7 @@
 #include "MakerTestFiles.h"
 #include "PlayerProcessFixture.h"
 #include "PrivateFonts.h"
-#include "form/PlayerScreen.h"
+#include "window/PlayerScreen.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,7 +3,7 @@
 // changes.
 #include "MakerFixture.h"
 #include "controls/TextLabel.h"
-#include "form/PlayerScreen.h"
+#include "window/PlayerScreen.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -4,10 +4,10 @@
 
 #include "FakeWaveOutBackend.h"
 #include "TemporaryFolder.h"
-#include "form/PlayerDialogs.h"
-#include "form/main_form.h"
 #include "sdl/EventLoop.h"
 #include "sdl/PlayerApplication.h"
+#include "window/PlayerDialogs.h"
+#include "window/main_form.h"
 
 #include <gtest/gtest.h>
 

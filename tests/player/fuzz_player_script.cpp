@@ -5,11 +5,11 @@
 #include "ScriptDocument.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
-#include "form/PlayerDialogs.h"
-#include "form/main_form.h"
 #include "sdl/EventLoop.h"
 #include "sdl/PlayerApplication.h"
 #include "sdl/SdlPoster.h"
+#include "window/PlayerDialogs.h"
+#include "window/main_form.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "LineOnSkin.h"
 
 #include "art/PlayerArt.h"
-#include "form/PlayerScreen.h"
+#include "window/PlayerScreen.h"
 #include "controls/TextLabel.h"
 
 namespace kimbo::test {

@@ -5,7 +5,7 @@
 #include "GreetingSettings.h"
 #include "GreetingWriter.h"
 #include "art/HintFace.h"
-#include "form/HintTexts.h"
+#include "window/HintTexts.h"
 #include "LineOnSkin.h"
 #include "art/PlayerArt.h"
 #include "ScreenChecks.h"

@@ -7,13 +7,13 @@
 #include "controls/SpriteAnimation.h"
 #include "controls/TextLabel.h"
 #include "controls/Tooltip.h"
-#include "form/FormPainter.h"
-#include "form/FormStartup.h"
-#include "form/HugSheet.h"
-#include "form/LineSequence.h"
-#include "form/PointerHints.h"
 #include "sdl/SdlTimer.h"
 #include "sdl/WindowEvents.h"
+#include "window/FormPainter.h"
+#include "window/FormStartup.h"
+#include "window/HugSheet.h"
+#include "window/LineSequence.h"
+#include "window/PointerHints.h"
 
 #include <functional>
 #include <future>

@@ -1,5 +1,5 @@
 // The form's start-up (FormCreate): the script read, the window shaped, the song started.
-#include "form/FormStartup.h"
+#include "window/FormStartup.h"
 
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
@@ -8,16 +8,16 @@
 #include "art/SkinShape.h"
 #include "controls/PictureBox.h"
 #include "controls/TextLabel.h"
-#include "form/FormPainter.h"
-#include "form/HugSheet.h"
-#include "form/LabelColor.h"
-#include "form/LineSequence.h"
-#include "form/PlayerDialogs.h"
-#include "form/PlayerWindow.h"
 #include "sdl/PlatformQuirks.h"
 #include "sdl/PlayerEvents.h"
 #include "sdl/RunReported.h"
 #include "sdl/SdlTimer.h"
+#include "window/FormPainter.h"
+#include "window/HugSheet.h"
+#include "window/LabelColor.h"
+#include "window/LineSequence.h"
+#include "window/PlayerDialogs.h"
+#include "window/PlayerWindow.h"
 
 #include <array>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // tick again.
 #include "PlayerFolderFixture.h"
 
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,8 @@
 #include "PlayerFolderFixture.h"
 
 #include "GreetingFolder.h"
-#include "form/HintTexts.h"
-#include "form/PlayerWindow.h"
+#include "window/HintTexts.h"
+#include "window/PlayerWindow.h"
 
 #include <SDL_ttf.h>
 

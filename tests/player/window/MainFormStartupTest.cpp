@@ -4,8 +4,8 @@
 #include "ZaveMusic.h"
 #include "art/PlayerArt.h"
 #include "art/SkinShape.h"
-#include "form/LabelColor.h"
-#include "form/PlayerWindow.h"
+#include "window/LabelColor.h"
+#include "window/PlayerWindow.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 // The player's music: the song from the greeting folder, the pause toggle and the end.
 #include "PlayerFolderFixture.h"
 
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include "TestSongs.h"
 #include "ZaveMusic.h"

@@ -1,6 +1,6 @@
 // A script colour as the colour the label shows: a fixed palette stands for the desktop's
 // system and theme colours, so a greeting looks the same on every desktop.
-#include "form/LabelColor.h"
+#include "window/LabelColor.h"
 
 #include <array>
 #include <cstdint>

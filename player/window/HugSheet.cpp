@@ -1,9 +1,9 @@
 // The sheet of the bear's hug: decoded only when it is about to be needed.
-#include "form/HugSheet.h"
+#include "window/HugSheet.h"
 
 #include "art/PlayerArt.h"
 #include "art/RunAside.h"
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 namespace kimbo {
 

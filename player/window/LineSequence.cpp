@@ -1,11 +1,11 @@
 // The greeting's lines, one per tick of the form's timer, then the bear's hug.
-#include "form/LineSequence.h"
+#include "window/LineSequence.h"
 
 #include "ScriptElement.h"
 #include "controls/SpriteAnimation.h"
 #include "controls/TextLabel.h"
-#include "form/HugSheet.h"
 #include "sdl/SdlTimer.h"
+#include "window/HugSheet.h"
 
 namespace kimbo {
 

@@ -1,8 +1,8 @@
 // The hint of the click area under the pointer, after the pointer rests there a while.
-#include "form/PointerHints.h"
+#include "window/PointerHints.h"
 
 #include "controls/ClickArea.h"
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include <utility>
 

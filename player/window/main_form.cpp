@@ -1,17 +1,17 @@
 // The player's one window: its controls as designed, and the jobs of the form wired to them and
-// to the event loop's handlers (form/: start-up, the line sequence, the hints, the painting).
-#include "form/main_form.h"
+// to the event loop's handlers (window/: start-up, the line sequence, the hints, the painting).
+#include "window/main_form.h"
 
 #include "ZaveMusic.h"
 #include "art/PlayerArt.h"
 #include "art/RunAside.h"
-#include "form/HintTexts.h"
-#include "form/PlayerScreen.h"
-#include "form/PlayerWindow.h"
 #include "sdl/DisplayScale.h"
 #include "sdl/SdlPlayerDialogs.h"
 #include "sdl/SdlPlayerWindow.h"
 #include "sdl/SdlPoster.h"
+#include "window/HintTexts.h"
+#include "window/PlayerScreen.h"
+#include "window/PlayerWindow.h"
 
 #include <utility>
 

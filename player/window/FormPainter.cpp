@@ -1,9 +1,9 @@
 // The form's painting: the parts that changed, composed over the skin and drawn into the window.
-#include "form/FormPainter.h"
+#include "window/FormPainter.h"
 
 #include "controls/Control.h"
 #include "controls/SpriteAnimation.h"
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 // and the greeting plays in full without music, hug included.
 #include "PlayerFolderFixture.h"
 
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include "ZaveMusic.h"
 

@@ -5,7 +5,7 @@
 #include "PlayerFolderFixture.h"
 
 #include "ZaveMusic.h"
-#include "form/PlayerWindow.h"
+#include "window/PlayerWindow.h"
 
 #include "GreetingSettings.h"
 #include "ProcessUsage.h"
