@@ -3,7 +3,7 @@
 // (the face itself keeps its copyright and the licence's address).
 //
 //     make_hint_face <DejaVuSans.ttf> <hint-face.ttf> <hint-face-LICENSE.txt>
-#include "HintTexts.h"
+#include "window/HintTexts.h"
 
 #include <hb-subset.h>
 #include <hb.h>

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -127,9 +128,12 @@ void benchMake(const QString& song, int rounds)
                 inside.append({name, file.readAll()});
             }
             const kimbo::GreetingPage text = kimbo::greetingPage(
-                QDir(QStringLiteral(KIMBO_BIN_DIR)).filePath(QStringLiteral("kimbo-page.html")),
+                QDir(QStringLiteral(KIMBO_BIN_DIR))
+                    .filePath(QString::fromLatin1(kimbo::GreetingPageTemplate.data(),
+                                                  qsizetype(kimbo::GreetingPageTemplate.size()))),
                 inside);
-            kimbo::AtomicFileWriter out(into.path().toStdString(), "kimbo.html");
+            kimbo::AtomicFileWriter out(into.path().toStdString(),
+                                        std::string(kimbo::GreetingPageName));
             text.writeTo(out);
             out.commit();
         }));

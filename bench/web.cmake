@@ -4,9 +4,10 @@
 if(NOT KIMBO_WEB OR NOT TARGET make_web_greeting)
   return()
 endif()
+include(${PROJECT_SOURCE_DIR}/cmake/KimboPlayerFacts.cmake)
 add_custom_target(web_page_bench
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
-    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} web_blank_page_page
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${KIMBO_PAGE_TEMPLATE} web_blank_page_page
   COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
     ${KIMBO_SYSTEM_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_page_bench.py
     --make-greeting $<TARGET_FILE:make_web_greeting> --maker-folder ${CMAKE_BINARY_DIR}/bin

@@ -2,11 +2,12 @@
 # laid beside the maker (which fills it with each greeting's files) and installed with it. The
 # libraries it needs are built once per machine from Debian's sources (scripts/web-deps).
 include(${CMAKE_SOURCE_DIR}/cmake/KimboCache.cmake)
-set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
+include(${PROJECT_SOURCE_DIR}/cmake/KimboPlayerFacts.cmake)
+set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${KIMBO_PAGE_TEMPLATE})
 add_custom_target(kimbo_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE}
     ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
-    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${KIMBO_PAGE_TEMPLATE}
   BYPRODUCTS ${kimbo_web_page}
   COMMENT "Building the web player"
   USES_TERMINAL

@@ -19,7 +19,8 @@ endif()
 find_program(KIMBO_MAKENSIS makensis REQUIRED)
 
 set(KIMBO_WINDOWS_SETUP ${CMAKE_BINARY_DIR}/KimboMakerSetup.exe)
-set(kimbo_windows_maker_files ${kimbo_greeting_files} kimbo-page.html)
+include(${PROJECT_SOURCE_DIR}/cmake/KimboPlayerFacts.cmake)
+set(kimbo_windows_maker_files ${kimbo_greeting_files} ${KIMBO_PAGE_TEMPLATE})
 add_custom_target(kimbo_windows_maker ALL
   COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows/build-maker.sh ${CMAKE_SOURCE_DIR}
     ${CMAKE_BINARY_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${KIMBO_CACHE} ${KIMBO_WINDOWS_SETUP}

@@ -1,10 +1,11 @@
 // KimboApp: plays the greeting in the folder that holds the program.
-#include "DisplayScale.h"
-#include "PlayerApplication.h"
-#include "PlayerArt.h"
-#include "PlayerWindow.h"
-#include "SdlPlayerDialogs.h"
-#include "main_form.h"
+#include "PlayerFacts.h"
+#include "art/PlayerArt.h"
+#include "sdl/DisplayScale.h"
+#include "sdl/PlayerApplication.h"
+#include "sdl/SdlPlayerDialogs.h"
+#include "window/PlayerWindow.h"
+#include "window/main_form.h"
 
 #include <cstdio>
 #include <memory>
@@ -14,7 +15,7 @@ int main(int, char**)
     try {
         // The pictures decode while the display opens, where the scale is known before it.
         kimbo::PlayerArt::startDecoding(kimbo::likelyDisplayScale());
-        kimbo::PlayerApplication app("Loving Kimbo Bear");
+        kimbo::PlayerApplication app(kimbo::PlayerFacts::Title);
         TMainForm::Platform platform;
         platform.dialogs = std::make_shared<kimbo::SdlPlayerDialogs>(app.title());
         TMainForm form(kimbo::PlayerApplication::programFolder(), platform);

@@ -2,7 +2,7 @@
 
 #include "FontChain.h"
 #include "LabelFont.h"
-#include "PlayerScreen.h"
+#include "window/PlayerScreen.h"
 #include "fonts/FaceCoverage.h"
 
 #include <QListWidget>

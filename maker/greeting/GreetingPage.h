@@ -1,6 +1,8 @@
 // The greeting as one web page: the player's page template filled with the greeting's files.
 #pragma once
 
+#include "PlayerFacts.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,9 +16,9 @@ namespace kimbo {
 class AtomicFileWriter;
 
 // The page every greeting folder holds, opened by double-click in any browser.
-inline constexpr std::string_view GreetingPageName = "kimbo.html";
+inline constexpr std::string_view GreetingPageName = PlayerFacts::PageName;
 // The page template beside the maker: the web player, with an empty place for the files.
-inline constexpr std::string_view GreetingPageTemplate = "kimbo-page.html";
+inline constexpr std::string_view GreetingPageTemplate = PlayerFacts::PageTemplate;
 
 // The player's page with the files of one greeting inside it. The player reads them from its
 // in-memory folder, under the same names, as the desktop player reads its folder.

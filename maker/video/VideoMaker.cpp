@@ -3,7 +3,7 @@
 
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
-#include "OffscreenPlayer.h"
+#include "offscreen/OffscreenPlayer.h"
 #include "ScriptDocument.h"
 #include "greeting/GreetingWriter.h"
 #include "video/FfmpegVideoEncoder.h"

@@ -22,24 +22,29 @@ function(kimbo_web_page target frame output)
     COMMAND ${CMAKE_COMMAND} -DPAGE=${frame} -DSCRIPT=$<TARGET_FILE:${target}>
       -DWASM=$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
       -DREADER=${KIMBO_WEB_DIR}/script-bytes.js -DREADER_PROGRAM=${KIMBO_WEB_DIR}/script-bytes.wat
-      -DUNPACK=${KIMBO_WEB_DIR}/unpack-player.js
+      -DUNPACK=${KIMBO_WEB_MADE_DIR}/unpack-player.js
       -DPIECES=${KIMBO_PAGE_PIECES} -DWORK=${work} -DOUTPUT=${output}
       -P ${KIMBO_WEB_DIR}/make_page_template.cmake
     DEPENDS ${target} ${frame} ${KIMBO_WEB_DIR}/make_page_template.cmake
       ${KIMBO_WEB_DIR}/script-bytes.js ${KIMBO_WEB_DIR}/script-bytes.wat
-      ${KIMBO_WEB_DIR}/unpack-player.js ${KIMBO_PAGE_PIECES}
+      ${KIMBO_WEB_MADE_DIR}/unpack-player.js ${KIMBO_PAGE_PIECES}
     COMMENT "Laying ${target} into ${output}"
     VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${output})
 endfunction()
 set(KIMBO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The page and the scripts that show the player's title have it written in (KimboPlayerFacts).
+set(KIMBO_WEB_MADE_DIR ${CMAKE_CURRENT_BINARY_DIR}/web)
+foreach(file kimbo-page.html unpack-player.js web-sound.js)
+  configure_file(${KIMBO_WEB_DIR}/${file} ${KIMBO_WEB_MADE_DIR}/${file} @ONLY)
+endforeach()
 
 # kimbo_page_pieces, which writes the packed program into the page's script pieces, runs here
 # while the page is laid: it is built for this machine, by its own compiler, not by Emscripten.
 find_program(KIMBO_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
 set(KIMBO_PAGE_PIECES ${CMAKE_BINARY_DIR}/host/kimbo_page_pieces)
 add_custom_command(OUTPUT ${KIMBO_PAGE_PIECES}
-  COMMAND ${KIMBO_HOST_CXX} -std=c++20 -O2 -o ${KIMBO_PAGE_PIECES}
+  COMMAND ${KIMBO_HOST_CXX} -std=c++20 -O2 -I${PROJECT_SOURCE_DIR}/player -o ${KIMBO_PAGE_PIECES}
     ${KIMBO_WEB_DIR}/page_pieces.cpp ${KIMBO_WEB_DIR}/ScriptBytes.cpp
   DEPENDS ${KIMBO_WEB_DIR}/page_pieces.cpp ${KIMBO_WEB_DIR}/ScriptBytes.cpp
     ${KIMBO_WEB_DIR}/ScriptBytes.h
@@ -47,17 +52,18 @@ add_custom_command(OUTPUT ${KIMBO_PAGE_PIECES}
   VERBATIM)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host)
 
-add_executable(KimboApp main_web.cpp)
+add_executable(KimboApp ${KIMBO_WEB_DIR}/main_web.cpp)
 target_link_libraries(KimboApp PRIVATE kimbo_player)
 # The page lays the greeting's files into the in-memory folder before the program starts.
 # Its sound plays through a processor of the page's own (web-sound.js).
 target_link_options(KimboApp PRIVATE
   -sEXPORTED_FUNCTIONS=[_main,_kimbo_open,_kimbo_sound_played]
-  "SHELL:--pre-js ${KIMBO_WEB_DIR}/greeting-files.js" "SHELL:--pre-js ${KIMBO_WEB_DIR}/web-sound.js")
+  "SHELL:--pre-js ${KIMBO_WEB_DIR}/greeting-files.js"
+  "SHELL:--pre-js ${KIMBO_WEB_MADE_DIR}/web-sound.js")
 set_property(TARGET KimboApp APPEND PROPERTY LINK_DEPENDS ${KIMBO_WEB_DIR}/greeting-files.js
-  ${KIMBO_WEB_DIR}/web-sound.js)
-kimbo_web_page(KimboApp ${KIMBO_WEB_DIR}/kimbo-page.html
-  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kimbo-page.html)
+  ${KIMBO_WEB_MADE_DIR}/web-sound.js)
+kimbo_web_page(KimboApp ${KIMBO_WEB_MADE_DIR}/kimbo-page.html
+  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${KIMBO_PAGE_TEMPLATE})
 
 # The benchmarks' anchor: a blank SDL page of the same build, which draws one frame.
 add_executable(web_blank_page ${CMAKE_SOURCE_DIR}/bench/web_blank_page.c)

@@ -1,5 +1,5 @@
 // Bytes carried inside a page as the text of a script element that is not run.
-#include "ScriptBytes.h"
+#include "web/ScriptBytes.h"
 
 namespace kimbo {
 

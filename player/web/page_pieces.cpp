@@ -3,7 +3,7 @@
 // kimboPlayer.CALL, which reads the element before it. The browser reads many small elements far
 // faster than one long one. A piece is 56 KiB of bytes, a whole number of seven-byte groups, so
 // each piece is read back on its own and its text is a little over 64 KiB.
-#include "ScriptBytes.h"
+#include "web/ScriptBytes.h"
 
 #include <algorithm>
 #include <fstream>

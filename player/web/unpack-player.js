@@ -6,7 +6,7 @@
 var kimboPlayer = (function () {
   if (typeof DecompressionStream === 'undefined') {
     var note = 'This browser is too old to play the greeting: please open it in a newer one.';
-    (Module.kimboShowMessage || alert)('Loving Kimbo Bear', note);
+    (Module.kimboShowMessage || alert)('@KIMBO_PLAYER_TITLE@', note);
     var nothing = function () {};
     return { wasm: nothing, script: nothing, end: nothing };
   }
@@ -29,7 +29,7 @@ var kimboPlayer = (function () {
   Module.instantiateWasm = function (imports, receive) {
     compiled.then(function (program) { return WebAssembly.instantiate(program, imports); })
       .then(function (instance) { receive(instance); }, function (error) {
-        (Module.kimboShowMessage || alert)('Loving Kimbo Bear', 'The greeting cannot start: ' + error);
+        (Module.kimboShowMessage || alert)('@KIMBO_PLAYER_TITLE@', 'The greeting cannot start: ' + error);
       });
     return {};
   };

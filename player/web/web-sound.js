@@ -149,7 +149,7 @@ Module['kimboSound'] = (function () {
       waiting.forEach(function (item) { node.port.postMessage(item[0], item[1] || []); });
       waiting = [];
     }, function (error) {
-      Module['kimboShowMessage']('Loving Kimbo Bear', 'The song cannot play: ' + error);
+      Module['kimboShowMessage']('@KIMBO_PLAYER_TITLE@', 'The song cannot play: ' + error);
     });
   }
   return {

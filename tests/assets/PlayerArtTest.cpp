@@ -1,7 +1,7 @@
 // The pictures the player carries: each decodes at both scales to its size, and the skin and
 // sprite sheets keep the properties the player relies on (magenta outside, hard edge, alpha),
 // the two sizes one picture.
-#include "PlayerArt.h"
+#include "art/PlayerArt.h"
 #include "SdlHandles.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 #include "ChildProcess.h"
 #include "HostileGreetings.h"
 #include "OpenWatch.h"
-#include "PlayerArt.h"
-#include "PngPicture.h"
 #include "ScreenChecks.h"
 #include "SdlSurfaces.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
+#include "art/PlayerArt.h"
+#include "art/PngPicture.h"
 
 #include <gtest/gtest.h>
 

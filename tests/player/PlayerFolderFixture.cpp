@@ -1,8 +1,8 @@
 // A greeting folder on disk, the player's window started against it, and fakes of its platform.
 #include "PlayerFolderFixture.h"
 
-#include "PlayerEvents.h"
 #include "TestSongs.h"
+#include "sdl/PlayerEvents.h"
 
 std::string joined(const std::vector<std::string>& texts)
 {

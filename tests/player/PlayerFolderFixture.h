@@ -2,12 +2,12 @@
 // its platform.
 #pragma once
 
-#include "EventLoop.h"
 #include "FakeWaveOutBackend.h"
-#include "PlayerApplication.h"
-#include "PlayerDialogs.h"
 #include "TemporaryFolder.h"
-#include "main_form.h"
+#include "sdl/EventLoop.h"
+#include "sdl/PlayerApplication.h"
+#include "window/PlayerDialogs.h"
+#include "window/main_form.h"
 
 #include <gtest/gtest.h>
 

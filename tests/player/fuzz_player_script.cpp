@@ -1,15 +1,15 @@
 // Fuzz target of the player's reading of its script: any bytes that read as a script document
 // become the kimbo.script of a greeting folder (beside a short song), and the window starts
 // against it offscreen with a scripted sound output, shows its lines to the hug and goes.
-#include "EventLoop.h"
 #include "FakeWaveOutBackend.h"
-#include "PlayerApplication.h"
-#include "PlayerDialogs.h"
 #include "ScriptDocument.h"
-#include "SdlPoster.h"
 #include "TemporaryFolder.h"
 #include "TestSongs.h"
-#include "main_form.h"
+#include "sdl/EventLoop.h"
+#include "sdl/PlayerApplication.h"
+#include "sdl/SdlPoster.h"
+#include "window/PlayerDialogs.h"
+#include "window/main_form.h"
 
 #include <cstdint>
 #include <cstdio>

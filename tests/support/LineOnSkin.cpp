@@ -1,9 +1,9 @@
 // The Linux player's drawing of a line over the skin.
 #include "LineOnSkin.h"
 
-#include "PlayerArt.h"
-#include "PlayerScreen.h"
-#include "TextLabel.h"
+#include "art/PlayerArt.h"
+#include "window/PlayerScreen.h"
+#include "controls/TextLabel.h"
 
 namespace kimbo::test {
 

@@ -2,10 +2,10 @@
 #include "ScreenChecks.h"
 
 #include "ChildProcess.h"
-#include "PlayerArt.h"
-#include "PngPicture.h"
 #include "SdlSurfaces.h"
 #include "TestSongs.h"
+#include "art/PlayerArt.h"
+#include "art/PngPicture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

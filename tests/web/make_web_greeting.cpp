@@ -12,7 +12,7 @@
 #include "GreetingFolder.h"
 #include "GreetingSettings.h"
 #include "LineOnSkin.h"
-#include "PlayerArt.h"
+#include "art/PlayerArt.h"
 #include "ScriptDocument.h"
 #include "ScriptLines.h"
 #include "SdlSurfaces.h"

@@ -7,8 +7,8 @@
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
 #include "PlayerProcessFixture.h"
-#include "PlayerScreen.h"
 #include "PrivateFonts.h"
+#include "window/PlayerScreen.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,8 +2,8 @@
 // maker measures them as the player's label does, and marks them again when the text style
 // changes.
 #include "MakerFixture.h"
-#include "PlayerScreen.h"
-#include "TextLabel.h"
+#include "controls/TextLabel.h"
+#include "window/PlayerScreen.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -2,7 +2,7 @@
 // size, weight and colour, right-to-left lines in their order and joined, emoji in colour.
 #include "MakerFixture.h"
 #include "SdlSurfaces.h"
-#include "TextLabel.h"
+#include "controls/TextLabel.h"
 #include "form/TextSample.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "GreetingSettings.h"
 #include "MakerFixture.h"
 #include "MakerTestFiles.h"
-#include "OffscreenPlayer.h"
+#include "offscreen/OffscreenPlayer.h"
 #include "TestSongs.h"
 #include "form/StatusPanel.h"
 #include "video/VideoMaker.h"
