@@ -2,7 +2,7 @@
 #include "greeting/AtomicFileWriter.h"
 
 #include "GreetingFolder.h"
-#include "StagingFolder.h"
+#include "greeting/StagingFolder.h"
 
 #include <cerrno>
 #include <random>

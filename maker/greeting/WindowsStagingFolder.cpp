@@ -1,7 +1,7 @@
 // The staging folder on Windows: files named by their wide-character paths in the folder, the new
 // file flushed to the disk before it is closed and moved over the name with the move written
 // through, so that a replaced file is never left half there.
-#include "StagingFolder.h"
+#include "greeting/StagingFolder.h"
 
 #include <windows.h>
 

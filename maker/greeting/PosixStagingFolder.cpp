@@ -1,6 +1,6 @@
 // The staging folder on Linux: the folder opened once as a descriptor, every step naming files
 // inside it (openat, renameat), whatever happens to the folder's path meanwhile.
-#include "StagingFolder.h"
+#include "greeting/StagingFolder.h"
 
 #include <cerrno>
 #include <system_error>
