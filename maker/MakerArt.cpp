@@ -3,6 +3,12 @@
 
 #include <QPixmap>
 
+#ifdef _WIN32
+#include "FontFinder.h"
+
+#include <QFontDatabase>
+#endif
+
 namespace kimbo {
 
 QIcon buttonIcon(const QString& themeName, const QString& name)
@@ -13,6 +19,14 @@ QIcon buttonIcon(const QString& themeName, const QString& name)
 
 QFont layoutFont(QFont base)
 {
+#ifdef _WIN32
+    // Windows' dialog font, "MS Shell Dlg", stands for Tahoma. Where there is no Tahoma (Wine
+    // without its own fonts) GDI draws it in the first face it lists, which can be a maths face
+    // that line edits and spin boxes draw no text in: the windows then take the sans face the
+    // player draws its lines in.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        base.setFamily(QString::fromStdString(findFont({}, false).family));
+#endif
     base.setPointSize(8);
     return base;
 }

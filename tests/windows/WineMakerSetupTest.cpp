@@ -29,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 using namespace kimbo;
 using namespace kimbo::test;
@@ -76,6 +77,24 @@ std::string windowsPath(const fs::path& path)
     std::string text = "Z:" + fs::absolute(path).string();
     std::replace(text.begin(), text.end(), '/', '\\');
     return text;
+}
+
+// The columns of `area` in which `window` has a dark pixel, as text draws.
+int darkColumns(const SDL_Surface& window, const SDL_Rect& area)
+{
+    int columns = 0;
+    for (int x = area.x; x < area.x + area.w && x < window.w; ++x) {
+        for (int y = area.y; y < area.y + area.h && y < window.h; ++y) {
+            const Uint32 pixel = static_cast<const Uint32*>(window.pixels)[y * window.pitch / 4 + x];
+            Uint8 r, g, b;
+            SDL_GetRGB(pixel, window.format, &r, &g, &b);
+            if (std::max({r, g, b}) < 100) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
 }
 
 class WineMakerSetup : public ::testing::Test
@@ -149,15 +168,22 @@ protected:
             && query.standardOutput().find("Kimbo Greeting Maker") != std::string::npos;
     }
 
-    // DejaVu Sans, installed into the prefix as Windows installs a font: its file in the
-    // system's font folder, listed in the registry.
-    void installFont()
+    // DejaVu Sans and DejaVu Math TeX Gyre, installed into the prefix as Windows installs a
+    // font: its file in the system's font folder, listed in the registry. With no Tahoma, GDI
+    // draws the dialog font in the first family it lists, the maths face, in which line edits
+    // draw no text.
+    void installFonts()
     {
-        fs::copy_file(KIMBO_DEJAVU_SANS, drive() / "windows/Fonts/DejaVuSans.ttf");
-        ASSERT_EQ(runWindowsProgram({"reg", "add",
-                                     R"(HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts)",
-                                     "/v", "DejaVu Sans (TrueType)", "/d", "DejaVuSans.ttf", "/f"}),
-                  0);
+        for (const auto& [path, name] : {std::pair{KIMBO_DEJAVU_SANS, "DejaVu Sans"},
+                                         std::pair{KIMBO_DEJAVU_MATH, "DejaVu Math TeX Gyre"}}) {
+            const std::string file = fs::path(path).filename().string();
+            fs::copy_file(path, drive() / "windows/Fonts" / file);
+            ASSERT_EQ(
+                runWindowsProgram({"reg", "add",
+                                   R"(HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts)",
+                                   "/v", std::string(name) + " (TrueType)", "/d", file, "/f"}),
+                0);
+        }
     }
 
     void install()
@@ -226,14 +252,17 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
+    // Where the window is on the screen.
+    static SDL_Rect placeOf(const std::string& window)
+    {
+        const std::string info = runCommand({"xwininfo", "-id", window});
+        return {infoValue(info, "Absolute upper-left X"), infoValue(info, "Absolute upper-left Y"),
+                infoValue(info, "Width"), infoValue(info, "Height")};
+    }
     // The window's picture, kept in the build folder to look at.
     void keepShot(const std::string& window, const std::string& name)
     {
-        const std::string info = runCommand({"xwininfo", "-id", window});
-        const SDL_Rect place{infoValue(info, "Absolute upper-left X"),
-                             infoValue(info, "Absolute upper-left Y"), infoValue(info, "Width"),
-                             infoValue(info, "Height")};
-        save(*cut(*screenshot(elsewhere.filePath("screen.png")), place),
+        save(*cut(*screenshot(elsewhere.filePath("screen.png")), placeOf(window)),
              (fs::path(KIMBO_BIN_DIR).parent_path() / name).string());
     }
 
@@ -331,7 +360,7 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
             ASSERT_EQ(name.find("tahoma"), std::string::npos) << entry.path();
         }
     }
-    installFont();
+    installFonts();
     install();
     const fs::path song = fs::path(elsewhere.path()) / "tune.ogg";
     WriteTestSong(song.string(), 2, 44100, 2.0);
@@ -343,7 +372,19 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
 
     const std::string window = startMaker();
     ASSERT_FALSE(window.empty()) << "the maker's window never mapped: " << maker->describe();
-    keepShot(window, "windows-maker.png");
+    // The spin boxes show their values, the size's "11" and the speed's "1500": ink in the
+    // columns of their fields (the size box's cursor is one column).
+    SurfacePtr opened;
+    EXPECT_TRUE(shotUntil(
+        *maker, placeOf(window), opened,
+        [](const SDL_Surface& w) {
+            return darkColumns(w, {195, 111, 50, 15}) >= 4
+                && darkColumns(w, {302, 99, 68, 15}) >= 12;
+        },
+        20000, elsewhere.filePath("opened.png")))
+        << "the spin boxes show no digits";
+    if (opened)
+        save(*opened, (fs::path(KIMBO_BIN_DIR).parent_path() / "windows-maker.png").string());
 
     for (const std::string& line : Lines) {
         click(window, 160, 194); // the line's edit
