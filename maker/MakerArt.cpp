@@ -7,6 +7,8 @@
 #include "FontFinder.h"
 
 #include <QFontDatabase>
+
+#include <exception>
 #endif
 
 namespace kimbo {
@@ -17,16 +19,27 @@ QIcon buttonIcon(const QString& themeName, const QString& name)
                             QIcon(QStringLiteral(":/kimbo/maker/buttons/%1.png").arg(name)));
 }
 
-QFont layoutFont(QFont base)
+QFont drawableFont(QFont base)
 {
 #ifdef _WIN32
     // Windows' dialog font, "MS Shell Dlg", stands for Tahoma. Where there is no Tahoma (Wine
     // without its own fonts) GDI draws it in the first face it lists, which can be a maths face
-    // that line edits and spin boxes draw no text in: the windows then take the sans face the
+    // that line edits and spin boxes draw no text in: the desktop's sans face then, the one the
     // player draws its lines in.
-    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-        base.setFamily(QString::fromStdString(findFont({}, false).family));
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        try {
+            base.setFamily(QString::fromStdString(findFont({}, false).family));
+        } catch (const std::exception&) {
+            // no font at all: the system's choice stands
+        }
+    }
 #endif
+    return base;
+}
+
+QFont layoutFont(QFont base)
+{
+    base = drawableFont(base);
     base.setPointSize(8);
     return base;
 }

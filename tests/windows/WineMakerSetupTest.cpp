@@ -79,22 +79,24 @@ std::string windowsPath(const fs::path& path)
     return text;
 }
 
-// The columns of `area` in which `window` has a dark pixel, as text draws.
-int darkColumns(const SDL_Surface& window, const SDL_Rect& area)
+// Whether a field of `window` at `area` shows text: painted (most of it light, as a field's
+// ground is) with a dark pixel in at least `columns` of its columns.
+bool showsText(const SDL_Surface& window, const SDL_Rect& area, int columns)
 {
-    int columns = 0;
+    int dark = 0;
+    int light = 0;
     for (int x = area.x; x < area.x + area.w && x < window.w; ++x) {
+        bool darkColumn = false;
         for (int y = area.y; y < area.y + area.h && y < window.h; ++y) {
             const Uint32 pixel = static_cast<const Uint32*>(window.pixels)[y * window.pitch / 4 + x];
             Uint8 r, g, b;
             SDL_GetRGB(pixel, window.format, &r, &g, &b);
-            if (std::max({r, g, b}) < 100) {
-                ++columns;
-                break;
-            }
+            darkColumn = darkColumn || std::max({r, g, b}) < 100;
+            light += std::min({r, g, b}) > 200;
         }
+        dark += darkColumn;
     }
-    return columns;
+    return light * 2 > area.w * area.h && dark >= columns;
 }
 
 class WineMakerSetup : public ::testing::Test
@@ -373,13 +375,12 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     const std::string window = startMaker();
     ASSERT_FALSE(window.empty()) << "the maker's window never mapped: " << maker->describe();
     // The spin boxes show their values, the size's "11" and the speed's "1500": ink in the
-    // columns of their fields (the size box's cursor is one column).
+    // columns of their fields (the size box's cursor is one column), once they are painted.
     SurfacePtr opened;
     EXPECT_TRUE(shotUntil(
         *maker, placeOf(window), opened,
         [](const SDL_Surface& w) {
-            return darkColumns(w, {195, 111, 50, 15}) >= 4
-                && darkColumns(w, {302, 99, 68, 15}) >= 12;
+            return showsText(w, {195, 111, 50, 15}, 4) && showsText(w, {302, 99, 68, 15}, 12);
         },
         20000, elsewhere.filePath("opened.png")))
         << "the spin boxes show no digits";
