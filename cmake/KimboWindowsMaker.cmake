@@ -6,8 +6,8 @@
 # Needs KIMBO_WINDOWS_PLAYER and KIMBO_WEB (the files of both systems' players and the page
 # template travel with it), and the file lists of cmake/KimboGreetingFiles.cmake.
 
-# Off unless asked for (`make windows-maker`): a cold build of Qt for Windows alone takes about
-# half an hour at two cores.
+# On in the release build (CMakePresets.json); a cold build of Qt for Windows takes about a quarter
+# of an hour at two cores.
 option(KIMBO_WINDOWS_MAKER "Cross-build the Windows maker and its setup program (NSIS)" OFF)
 if(NOT KIMBO_WINDOWS_MAKER)
   return()
@@ -21,6 +21,14 @@ find_program(KIMBO_MAKENSIS makensis REQUIRED)
 set(KIMBO_WINDOWS_SETUP ${CMAKE_BINARY_DIR}/KimboMakerSetup.exe)
 include(${PROJECT_SOURCE_DIR}/cmake/KimboPlayerFacts.cmake)
 set(kimbo_windows_maker_files ${kimbo_greeting_files} ${KIMBO_PAGE_TEMPLATE})
+# Qt and the maker's other libraries, built once per machine: a target of their own that waits for
+# nothing, so that the build starts them at once and the rest goes on beside them. It is not in
+# the console's pool, where the players' builds wait for each other.
+add_custom_target(kimbo_windows_maker_libraries
+  COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows/build-maker.sh --libraries ${CMAKE_SOURCE_DIR}
+    ${KIMBO_CACHE}
+  COMMENT "Building the Windows maker's libraries (Qt, libarchive, HarfBuzz; once per machine)"
+  VERBATIM)
 add_custom_target(kimbo_windows_maker ALL
   COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows/build-maker.sh ${CMAKE_SOURCE_DIR}
     ${CMAKE_BINARY_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${KIMBO_CACHE} ${KIMBO_WINDOWS_SETUP}
@@ -29,5 +37,5 @@ add_custom_target(kimbo_windows_maker ALL
   COMMENT "Cross-building the Windows maker and its setup program"
   USES_TERMINAL
   VERBATIM)
-add_dependencies(kimbo_windows_maker kimbo_windows_player kimbo_greeting_libraries KimboApp
+add_dependencies(kimbo_windows_maker kimbo_windows_maker_libraries kimbo_windows_player kimbo_greeting_libraries KimboApp
   kimbo_web_page)

@@ -4,12 +4,20 @@
 # libraries, the page template), taken from the host build's program folder.
 #
 #   build-maker.sh SOURCE BUILD BIN CACHE_ROOT SETUP FILE...
+#   build-maker.sh --libraries SOURCE CACHE_ROOT   builds only the maker's own libraries, once
 #
 # FILE: a name in BIN to lay beside the maker. Qt and the maker's other libraries are built once
 # for all clones (scripts/windows-qt, scripts/windows-maker-deps); the maker is built in
 # BUILD/windows-maker, its files are laid out in BUILD/windows-setup, the setup program is SETUP.
 # The builds' own output goes to logs, shown only when a step fails.
 set -euo pipefail
+if [ "$1" = --libraries ]; then
+  # The build starts these first, beside everything else: Qt takes longest of all, and building
+  # it early lets it use the time the rest of the build leaves a core idle.
+  "$2/scripts/windows-maker-deps" "$3" >/dev/null
+  "$2/scripts/windows-qt" "$3" >/dev/null
+  exit 0
+fi
 source=$1 build=$2 bin=$3 cache_root=$4 setup=$5
 shift 5
 files=("$@")
