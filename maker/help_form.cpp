@@ -43,7 +43,7 @@ THelpBox::THelpBox(MakerDialogs& dialogs, QWidget* parent)
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont memoFont(QStringLiteral("Tahoma"));
+    QFont memoFont = drawableFont(QFont(QStringLiteral("Tahoma")));
     memoFont.setPixelSize(12);
     Memo1->setFont(memoFont);
     QPalette memoPalette = Memo1->palette();
@@ -65,7 +65,7 @@ THelpBox::THelpBox(MakerDialogs& dialogs, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(152, 256, 220, 40);
     Label1->setWordWrap(false);
-    QFont labelFont(QStringLiteral("Tahoma"));
+    QFont labelFont = drawableFont(QFont(QStringLiteral("Tahoma")));
     labelFont.setPixelSize(10);
     Label1->setFont(labelFont);
 

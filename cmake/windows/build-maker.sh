@@ -14,8 +14,10 @@ set -euo pipefail
 if [ "$1" = --libraries ]; then
   # The build starts these first, beside everything else: Qt takes longest of all, and building
   # it early lets it use the time the rest of the build leaves a core idle.
-  "$2/scripts/windows-maker-deps" "$3" >/dev/null
+  "$2/scripts/windows-maker-deps" "$3" >/dev/null &
+  maker_deps=$!
   "$2/scripts/windows-qt" "$3" >/dev/null
+  wait "$maker_deps"
   exit 0
 fi
 source=$1 build=$2 bin=$3 cache_root=$4 setup=$5
