@@ -402,7 +402,12 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     keys({"alt+s", "ctrl+a"});
     type(std::to_string(TextSize));
     keys({"Return"});
-    ASSERT_TRUE(waitUntilGone("^Select Font$", DialogMs)) << maker->describe();
+    const bool fontChosen = waitUntilGone("^Select Font$", DialogMs);
+    if (!fontChosen)
+        keepShot(fontDialog, "windows-maker-font-dialog-left-open.png");
+    ASSERT_TRUE(fontChosen) << "the font dialog stayed open (its look at the end: "
+                               "windows-maker-font-dialog-left-open.png); "
+                            << maker->describe();
 
     // The colour, as its HTML notation.
     click(window, 21 + 2 + 169 + 37, 48 + 16 + 8 + 12);
