@@ -239,16 +239,17 @@ protected:
                     std::to_string(y), "click", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // Keys as typed with no modifier held, whatever an earlier program on the display left down.
     static void type(const std::string& text)
     {
-        runCommand({"xdotool", "type", "--delay", "60", text});
+        runCommand({"xdotool", "type", "--clearmodifiers", "--delay", "60", text});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     // The system's dialogs take a key only once they have dealt with the ones before it.
     static void settle() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
     static void keys(const std::vector<std::string>& names)
     {
-        std::vector<std::string> command{"xdotool", "key", "--delay", "100"};
+        std::vector<std::string> command{"xdotool", "key", "--clearmodifiers", "--delay", "100"};
         command.insert(command.end(), names.begin(), names.end());
         runCommand(command);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
