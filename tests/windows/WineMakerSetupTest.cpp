@@ -245,6 +245,13 @@ protected:
         runCommand({"xdotool", "type", "--clearmodifiers", "--delay", "60", text});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // Keys go to the window holding the display's focus, which an earlier program on the display
+    // may have left elsewhere: a dialog just mapped is given it, as a click on it would.
+    static void focus(const std::string& window)
+    {
+        runCommand({"xdotool", "windowfocus", window});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
     // The system's dialogs take a key only once they have dealt with the ones before it.
     static void settle() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
     static void keys(const std::vector<std::string>& names)
@@ -399,6 +406,7 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     const std::string fontDialog = waitForWindow("^Select Font$", DialogMs);
     ASSERT_FALSE(fontDialog.empty()) << "no font dialog; " << maker->describe();
     keepShot(fontDialog, "windows-maker-font-dialog.png");
+    focus(fontDialog);
     type("DejaVu Sans");
     keys({"alt+s", "ctrl+a"});
     type(std::to_string(TextSize));
@@ -414,6 +422,7 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     click(window, 21 + 2 + 169 + 37, 48 + 16 + 8 + 12);
     const std::string colorDialog = waitForWindow("^Select Color$", DialogMs);
     ASSERT_FALSE(colorDialog.empty()) << "no colour dialog; " << maker->describe();
+    focus(colorDialog);
     keys({"alt+h", "ctrl+a"});
     type("#00ff00");
     keys({"Return"});
@@ -423,6 +432,7 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     click(window, 544 + 22, 112 + 13);
     const std::string openDialog = waitForWindow("^Open music file$", DialogMs);
     ASSERT_FALSE(openDialog.empty()) << "no open dialog; " << maker->describe();
+    focus(openDialog);
     type(windowsPath(song));
     settle();
     keys({"Return"});
