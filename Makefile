@@ -2,9 +2,10 @@
 # are CMakePresets.json's: `release` in build/ (the player in build/bin is what the maker copies
 # into every greeting, so it carries no debugging information), `dev` in build-dev/, `asan` in
 # build-asan/, `fuzz` in build-fuzz/. The release build also makes the Windows player
-# (mingw-w64) and the web player's page (Emscripten).
+# (mingw-w64), the web player's page (Emscripten) and the Windows maker's setup program,
+# build/KimboMakerSetup.exe.
 
-.PHONY: all run test deps configure build dev sanitize fuzz assets package bench windows-maker clean
+.PHONY: all run test deps configure configure-asan build dev sanitize fuzz assets package bench clean
 
 all: build
 
@@ -30,23 +31,17 @@ dev: deps
 
 # The same libraries and tests built with clang's address and undefined-behaviour sanitizers,
 # with the fuzz targets; the Windows player is taken from the release build, made first.
-sanitize: build
+configure-asan: deps
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
+
+sanitize: build configure-asan
 	@cmake --build build-asan
+	@cmake --build build-asan --target kimbo_windows_files
 
-test: build sanitize
-	@scripts/run-tests build
-	@scripts/run-tests build-asan
-
-# The Windows maker's setup program, build/KimboMakerSetup.exe, and its test under Wine. Left out
-# of `make build` and `make test`: Qt for Windows, built once from Debian's source and cached,
-# adds about twenty minutes to a cold `make test` at two cores, past its hour. This turns
-# KIMBO_WINDOWS_MAKER on in build/, where it stays on (`cmake -DKIMBO_WINDOWS_MAKER=OFF build`
-# turns it off again).
-windows-maker: configure
-	@cmake -DKIMBO_WINDOWS_MAKER=ON build >/dev/null
-	@cmake --build build
-	@scripts/run-tests build -R '^windows_maker_setup_tests$$'
+# Both builds side by side, the sanitizer build taking the cores the release build leaves idle,
+# then every test of both (scripts/test-all).
+test: configure configure-asan
+	@scripts/test-all
 
 # Every fuzz target of the sanitizer build, FUZZ_SECONDS each (five minutes unless told).
 FUZZ_SECONDS ?= 300

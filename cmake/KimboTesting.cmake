@@ -65,6 +65,10 @@ endfunction()
 function(kimbo_add_fuzz_target name)
   cmake_parse_arguments(F "" "AREA;LSAN_SUPPRESSIONS" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
+  # Optimised as the build is, without the tests' quick-compile options (tests/CMakeLists.txt).
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options ${KIMBO_TEST_QUICK_COMPILE})
+  set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS ${options})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 

@@ -6,8 +6,8 @@
 # Needs KIMBO_WINDOWS_PLAYER and KIMBO_WEB (the files of both systems' players and the page
 # template travel with it), and the file lists of cmake/KimboGreetingFiles.cmake.
 
-# Off unless asked for (`make windows-maker`): Qt for Windows and the maker's libraries, built cold,
-# add about twenty minutes at two cores to a `make test` that takes some forty-five without them.
+# On in the release build (CMakePresets.json); a cold build of Qt for Windows takes about a quarter
+# of an hour at two cores.
 option(KIMBO_WINDOWS_MAKER "Cross-build the Windows maker and its setup program (NSIS)" OFF)
 if(NOT KIMBO_WINDOWS_MAKER)
   return()

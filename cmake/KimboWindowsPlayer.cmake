@@ -30,13 +30,6 @@ if(KIMBO_WINDOWS_PLAYER)
     COMMENT "Cross-building the Windows player"
     USES_TERMINAL
     VERBATIM)
-elseif(KIMBO_WINDOWS_FILES_FROM AND NOT EXISTS ${KIMBO_WINDOWS_FILES_FROM}/${KIMBO_WINDOWS_PROGRAM})
-  # The quick build (the `dev` preset) before any release build: the maker here makes no
-  # greeting until the Windows files are there (`make build`, then configure this build again).
-  message(WARNING "The Windows player's files are not in ${KIMBO_WINDOWS_FILES_FROM}: the maker "
-                  "of this build refuses to make greetings, and its tests that make one fail, "
-                  "until a release build (make build) has made them and this build is configured "
-                  "again")
 elseif(KIMBO_WINDOWS_FILES_FROM)
   foreach(file ${kimbo_windows_files})
     add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}
@@ -45,5 +38,18 @@ elseif(KIMBO_WINDOWS_FILES_FROM)
       DEPENDS ${KIMBO_WINDOWS_FILES_FROM}/${file}
       VERBATIM)
   endforeach()
-  add_custom_target(kimbo_windows_files ALL DEPENDS ${kimbo_windows_paths})
+  # Part of the whole build when the files are there as it is configured. `make test` configures
+  # the sanitizer build before the release build has made them, builds the two side by side, and
+  # builds this target once the release build is done (scripts/test-all).
+  if(EXISTS ${KIMBO_WINDOWS_FILES_FROM}/${KIMBO_WINDOWS_PROGRAM})
+    set(kimbo_windows_files_all ALL)
+  elseif(NOT KIMBO_SANITIZE)
+    # The quick build (the `dev` preset) before any release build: the maker here makes no
+    # greeting until the Windows files are there (`make build`, then configure this build again).
+    message(WARNING "The Windows player's files are not in ${KIMBO_WINDOWS_FILES_FROM}: the maker "
+                    "of this build refuses to make greetings, and its tests that make one fail, "
+                    "until a release build (make build) has made them and this build is configured "
+                    "again")
+  endif()
+  add_custom_target(kimbo_windows_files ${kimbo_windows_files_all} DEPENDS ${kimbo_windows_paths})
 endif()
