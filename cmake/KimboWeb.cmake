@@ -4,6 +4,13 @@
 include(${CMAKE_SOURCE_DIR}/cmake/KimboCache.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/KimboPlayerFacts.cmake)
 set(kimbo_web_page ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${KIMBO_PAGE_TEMPLATE})
+# Its libraries, built once per machine, start at once, outside the console's pool (as the
+# Windows player's do, cmake/KimboWindowsPlayer.cmake).
+add_custom_target(kimbo_web_libraries
+  COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE}
+    sh -c "\"$0\" >/dev/null" ${CMAKE_SOURCE_DIR}/scripts/web-deps
+  COMMENT "Building the web player's libraries (once per machine)"
+  VERBATIM)
 add_custom_target(kimbo_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E env KIMBO_CACHE=${KIMBO_CACHE}
     ${CMAKE_SOURCE_DIR}/scripts/web-build ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web
@@ -12,4 +19,5 @@ add_custom_target(kimbo_web_page ALL
   COMMENT "Building the web player"
   USES_TERMINAL
   VERBATIM)
+add_dependencies(kimbo_web_page kimbo_web_libraries)
 install(FILES ${kimbo_web_page} DESTINATION ${KIMBO_PRIVATE_DIR})

@@ -22,6 +22,13 @@ list(TRANSFORM kimbo_windows_files PREPEND ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/
      OUTPUT_VARIABLE kimbo_windows_paths)
 
 if(KIMBO_WINDOWS_PLAYER)
+  # The libraries, built once per machine: a target of its own that waits for nothing and is not
+  # in the console's pool, so that a cold build starts them at once, beside the web player's and
+  # the rest, instead of one after another.
+  add_custom_target(kimbo_windows_player_libraries
+    COMMAND sh -c "\"$0\" \"$1\" >/dev/null" ${CMAKE_SOURCE_DIR}/scripts/windows-deps ${KIMBO_CACHE}
+    COMMENT "Building the Windows player's libraries (once per machine)"
+    VERBATIM)
   add_custom_target(kimbo_windows_player ALL
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows/build-player.sh ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${KIMBO_CACHE}
@@ -30,6 +37,7 @@ if(KIMBO_WINDOWS_PLAYER)
     COMMENT "Cross-building the Windows player"
     USES_TERMINAL
     VERBATIM)
+  add_dependencies(kimbo_windows_player kimbo_windows_player_libraries)
 elseif(KIMBO_WINDOWS_FILES_FROM)
   foreach(file ${kimbo_windows_files})
     add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}
