@@ -246,7 +246,8 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     // Keys go to the window holding the display's focus, which an earlier program on the display
-    // may have left elsewhere: a dialog just mapped is given it, as a click on it would.
+    // may have left elsewhere: the maker's window, and each dialog just mapped, is given it, as a
+    // click on its frame would.
     static void focus(const std::string& window)
     {
         runCommand({"xdotool", "windowfocus", window});
@@ -395,6 +396,7 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     if (opened)
         save(*opened, (fs::path(KIMBO_BIN_DIR).parent_path() / "windows-maker.png").string());
 
+    focus(window);
     for (const std::string& line : Lines) {
         click(window, 160, 194); // the line's edit
         type(line);
@@ -439,9 +441,12 @@ TEST_F(WineMakerSetup, InstalledMakerMakesTheLinuxMakersGreetingThroughItsWindow
     ASSERT_TRUE(waitUntilGone("^Open music file$", DialogMs)) << maker->describe();
     keepShot(window, "windows-maker-composed.png");
 
-    // Make Message, into the folder typed into the system's folder dialog (which takes the
-    // keys as they come, once it is up).
+    // Make Message, into the folder typed into the system's folder dialog, given the focus once
+    // it is up, like the others.
     click(window, 488 + 57, 216 + 61);
+    const std::string folderDialog = waitForWindow("^Select Folder$", DialogMs);
+    ASSERT_FALSE(folderDialog.empty()) << "no folder dialog; " << maker->describe();
+    focus(folderDialog);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     type(windowsPath(folder));
     settle();
